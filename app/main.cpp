@@ -1,4 +1,9 @@
+#include "connections.h"
+#include "globals.h"
 #include "startup_options.h"
+
+#include <QDir>
+#include <QMessageBox>
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -61,6 +66,42 @@ int main(int argc, char *argv[])
         return 2;
     }
 
+    // Messages of the non-UI routines as right-to-left message boxes.
+    SetMessageHandler([](const QString &text, int buttons, const QString &title) {
+        QMessageBox box;
+        box.setLayoutDirection(Qt::RightToLeft);
+        box.setWindowTitle(title.isEmpty() ? QStringLiteral("پيام سيستم") : title);
+        box.setText(text);
+        box.setIcon((buttons & 0x70) == 16 ? QMessageBox::Critical
+                        : (buttons & 0x70) == 48 ? QMessageBox::Warning
+                        : (buttons & 0x70) == 64 ? QMessageBox::Information
+                                                 : QMessageBox::NoIcon);
+        return box.exec();
+    });
+
+    ProcessGlobals &g = Globals();
+    g.programFolder = QCoreApplication::applicationDirPath();
+    g.commandLineWords = options.loginWords;
+    if (options.engine == StartupOptions::Engine::Postgres) {
+        QString error;
+        const auto target = DatabaseTarget::postgres(options.postgres, &error);
+        if (!target) {
+            std::fprintf(stderr, "personnel: --postgres: %s\n", qPrintable(error));
+            return 2;
+        }
+        g.target = *target;
+    } else {
+        g.target = DatabaseTarget::sqlite(options.sqliteFolder.isEmpty() ? DefaultDataFolder() : options.sqliteFolder);
+    }
+    if (g.target.engine == Engine::Sqlite && !QDir(g.target.folder).exists(QStringLiteral("Common.sqlite"))) {
+        ShowMessage(QStringLiteral("بانك اطلاعاتي در اين پوشه ساخته نشده است:\n%1\n\npersonnel-admin init --sqlite \"%1\"")
+                        .arg(g.target.folder),
+                    16, QStringLiteral("خطا"));
+        return 1;
+    }
+    if (!OpenSecurityConnection() || !OpenCommonConnection())
+        return 1;
+
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("سيستــــم پرسنلـــــي"));
     window.setLayoutDirection(Qt::RightToLeft);
@@ -68,10 +109,7 @@ int main(int argc, char *argv[])
     auto *label = new QLabel(&window);
     label->setAlignment(Qt::AlignCenter);
     window.setCentralWidget(label);
-    const QString where = options.engine == StartupOptions::Engine::Postgres
-        ? options.postgres
-        : (options.sqliteFolder.isEmpty() ? DefaultDataFolder() : options.sqliteFolder);
-    window.statusBar()->showMessage(where);
+    window.statusBar()->showMessage(g.target.describe());
     window.show();
     return app.exec();
 }

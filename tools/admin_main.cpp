@@ -1,32 +1,283 @@
 // personnel-admin: creating, migrating and filling the system's databases
 // from the command line.
 
+#include "connection.h"
+#include "demo.h"
+#include "provision.h"
+#include "startup_options.h"
+
 #include <QCoreApplication>
 #include <QStringList>
+#include <QTextStream>
 
 #include <cstdio>
+#include <iostream>
+#include <string>
+
+#ifdef Q_OS_UNIX
+#include <termios.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
 const char *kUsage =
     "usage: personnel-admin COMMAND [--sqlite DIR | --postgres CONN] [options]\n"
+    "\n"
+    "targets (every command takes one):\n"
+    "  --sqlite DIR       the folder of the SQLite databases (default: the program's data folder)\n"
+    "  --postgres CONN    \"host=H port=P user=U [dbprefix=X]\"; the password comes from PGPASSWORD\n"
+    "                     or ~/.pgpass (password= in CONN works too, but is visible to other users)\n"
+    "\n"
     "commands:\n"
+    "  init [--force] [--password-stdin] [--admin-code N] [--admin-name NAME]\n"
+    "       [--company-name NAME] [--company-no N]\n"
+    "                     create the three databases, the company, this system, a system location\n"
+    "                     and the first administrator (code 1 unless --admin-code); the password is\n"
+    "                     asked on the terminal, or read from standard input with --password-stdin\n"
+    "  migrate            bring the databases to this program's schema version\n"
+    "  user add CODE --name NAME [--rights DIGIT] [--location SN] [--personel-id P] [--password-stdin]\n"
+    "                     register a user; DIGIT is the right on every item: F all, 1 view only, 0 none\n"
+    "  user passwd CODE [--password-stdin]\n"
+    "                     set a user's password\n"
+    "  demo --employees N [--seed S]\n"
+    "                     fill the personnel database with N realistic sample employees\n"
     "  version            print the program version\n";
+
+int fail(const QString &message)
+{
+    std::fprintf(stderr, "personnel-admin: %s\n", qPrintable(message));
+    return 1;
+}
+
+QString readLineNoEcho(const char *prompt)
+{
+#ifdef Q_OS_UNIX
+    std::fputs(prompt, stderr);
+    std::fflush(stderr);
+    termios old{};
+    const bool tty = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &old) == 0;
+    if (tty) {
+        termios quiet = old;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    std::string line;
+    std::getline(std::cin, line);
+    if (tty) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &old);
+        std::fputs("\n", stderr);
+    }
+    return QString::fromStdString(line);
+#else
+    std::fputs(prompt, stderr);
+    std::string line;
+    std::getline(std::cin, line);
+    return QString::fromStdString(line);
+#endif
+}
+
+// The password from standard input (one line) or asked twice on the terminal.
+std::optional<QString> readPassword(bool fromStdin, QString *error)
+{
+    if (fromStdin) {
+        std::string line;
+        if (!std::getline(std::cin, line)) {
+            *error = QStringLiteral("no password on standard input");
+            return std::nullopt;
+        }
+        QString p = QString::fromStdString(line);
+        if (p.endsWith(QLatin1Char('\r')))
+            p.chop(1);
+        if (p.isEmpty()) {
+            *error = QStringLiteral("the password is empty");
+            return std::nullopt;
+        }
+        return p;
+    }
+#ifdef Q_OS_UNIX
+    if (!isatty(STDIN_FILENO)) {
+        *error = QStringLiteral("no terminal to ask the password on; use --password-stdin");
+        return std::nullopt;
+    }
+#endif
+    const QString first = readLineNoEcho("password: ");
+    const QString second = readLineNoEcho("password again: ");
+    if (first != second) {
+        *error = QStringLiteral("the two passwords differ");
+        return std::nullopt;
+    }
+    if (first.isEmpty()) {
+        *error = QStringLiteral("the password is empty");
+        return std::nullopt;
+    }
+    return first;
+}
+
+struct Args {
+    QStringList words;               // positional words after the command
+    QHash<QString, QString> values;  // --name value
+    QSet<QString> flags;             // --flag
+    QString error;
+};
+
+Args parseArgs(const QStringList &in, const QSet<QString> &flagNames)
+{
+    Args a;
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        const QString &w = in.at(i);
+        if (w.startsWith(QLatin1String("--"))) {
+            if (flagNames.contains(w)) {
+                a.flags.insert(w);
+            } else if (i + 1 < in.size()) {
+                a.values.insert(w, in.at(++i));
+            } else {
+                a.error = QStringLiteral("%1 needs a value").arg(w);
+                break;
+            }
+        } else {
+            a.words << w;
+        }
+    }
+    return a;
+}
+
+std::optional<DatabaseTarget> targetOf(const Args &a, QString *error)
+{
+    if (a.values.contains(QStringLiteral("--postgres"))) {
+        if (a.values.contains(QStringLiteral("--sqlite"))) {
+            *error = QStringLiteral("give either --sqlite or --postgres");
+            return std::nullopt;
+        }
+        return DatabaseTarget::postgres(a.values.value(QStringLiteral("--postgres")), error);
+    }
+    return DatabaseTarget::sqlite(a.values.value(QStringLiteral("--sqlite"), DefaultDataFolder()));
+}
+
+int toInt(const Args &a, const QString &name, int fallback, bool *ok)
+{
+    if (!a.values.contains(name))
+        return fallback;
+    bool good = false;
+    const int v = a.values.value(name).toInt(&good);
+    if (!good)
+        *ok = false;
+    return v;
+}
+
+void progress(const QString &message)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+int run(const QStringList &argv)
+{
+    if (argv.isEmpty() || argv.at(0) == QLatin1String("--help") || argv.at(0) == QLatin1String("help")) {
+        std::fputs(kUsage, stdout);
+        return argv.isEmpty() ? 2 : 0;
+    }
+    const QString command = argv.at(0);
+    const Args a = parseArgs(argv.mid(1), {QStringLiteral("--force"), QStringLiteral("--password-stdin")});
+    if (!a.error.isEmpty())
+        return fail(a.error);
+    if (command == QLatin1String("version")) {
+        std::printf("personnel-admin %s\n", PERSONNEL_VERSION);
+        return 0;
+    }
+    QString error;
+    const auto target = targetOf(a, &error);
+    if (!target)
+        return fail(error);
+    bool ok = true;
+
+    if (command == QLatin1String("init")) {
+        InitOptions o;
+        o.force = a.flags.contains(QStringLiteral("--force"));
+        o.adminCode = toInt(a, QStringLiteral("--admin-code"), o.adminCode, &ok);
+        o.companyNo = toInt(a, QStringLiteral("--company-no"), o.companyNo, &ok);
+        if (!ok)
+            return fail(QStringLiteral("a number was expected"));
+        o.adminName = a.values.value(QStringLiteral("--admin-name"), o.adminName);
+        o.companyName = a.values.value(QStringLiteral("--company-name"), o.companyName);
+        // Refuse before asking for a password that would not be used.
+        if (!o.force) {
+            const QStringList found = provisioning::existingDatabases(*target);
+            if (!found.isEmpty())
+                return fail(QStringLiteral("these databases exist already: %1 (use --force to replace them)").arg(found.join(QStringLiteral(", "))));
+        }
+        const auto password = readPassword(a.flags.contains(QStringLiteral("--password-stdin")), &error);
+        if (!password)
+            return fail(error);
+        o.adminPassword = *password;
+        provisioning::init(*target, o, progress);
+        return 0;
+    }
+    if (command == QLatin1String("migrate")) {
+        for (const QString &line : provisioning::migrate(*target))
+            std::printf("%s\n", qPrintable(line));
+        return 0;
+    }
+    if (command == QLatin1String("user")) {
+        if (a.words.size() != 2)
+            return fail(QStringLiteral("usage: user add CODE --name NAME ... | user passwd CODE"));
+        const int code = a.words.at(1).toInt(&ok);
+        if (!ok || code <= 0 || code > 9999)
+            return fail(QStringLiteral("a user code is a number 1..9999"));
+        if (a.words.at(0) == QLatin1String("add")) {
+            provisioning::UserOptions u;
+            u.code = code;
+            u.name = a.values.value(QStringLiteral("--name"));
+            if (u.name.trimmed().isEmpty())
+                return fail(QStringLiteral("--name is required"));
+            u.rights = a.values.value(QStringLiteral("--rights"), QStringLiteral("1"));
+            if (u.rights.size() != 1 || !QStringLiteral("0123456789ABCDEFabcdef").contains(u.rights))
+                return fail(QStringLiteral("--rights is one hexadecimal digit"));
+            u.systemLocationSN = toInt(a, QStringLiteral("--location"), 1, &ok);
+            u.personelId = toInt(a, QStringLiteral("--personel-id"), 0, &ok);
+            if (!ok)
+                return fail(QStringLiteral("a number was expected"));
+            const auto password = readPassword(a.flags.contains(QStringLiteral("--password-stdin")), &error);
+            if (!password)
+                return fail(error);
+            u.password = *password;
+            provisioning::addUser(*target, u);
+            progress(QStringLiteral("user %1 registered").arg(code));
+            return 0;
+        }
+        if (a.words.at(0) == QLatin1String("passwd")) {
+            const auto password = readPassword(a.flags.contains(QStringLiteral("--password-stdin")), &error);
+            if (!password)
+                return fail(error);
+            provisioning::setPassword(*target, code, *password);
+            progress(QStringLiteral("password of user %1 changed").arg(code));
+            return 0;
+        }
+        return fail(QStringLiteral("unknown user command %1").arg(a.words.at(0)));
+    }
+    if (command == QLatin1String("demo")) {
+        DemoOptions d;
+        d.employees = toInt(a, QStringLiteral("--employees"), 0, &ok);
+        d.seed = static_cast<quint32>(toInt(a, QStringLiteral("--seed"), 1, &ok));
+        if (!ok || d.employees <= 0)
+            return fail(QStringLiteral("--employees N (a positive number) is required"));
+        const DemoReport report = FillDemoData(*target, d, progress);
+        std::printf("%s\n", qPrintable(report.summary));
+        return 0;
+    }
+    std::fprintf(stderr, "personnel-admin: unknown command %s\n%s", qPrintable(command), kUsage);
+    return 2;
+}
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
-    if (args.size() < 2 || args.at(1) == QLatin1String("--help") || args.at(1) == QLatin1String("help")) {
-        std::fputs(kUsage, stdout);
-        return args.size() < 2 ? 2 : 0;
+    QCoreApplication::setApplicationName(QStringLiteral("personnel"));
+    QCoreApplication::setOrganizationName(QStringLiteral("ZOQ"));
+    try {
+        return run(QCoreApplication::arguments().mid(1));
+    } catch (const DbError &e) {
+        return fail(e.message());
     }
-    if (args.at(1) == QLatin1String("version")) {
-        std::printf("personnel-admin %s\n", PERSONNEL_VERSION);
-        return 0;
-    }
-    std::fprintf(stderr, "personnel-admin: unknown command %s\n%s", qPrintable(args.at(1)), kUsage);
-    return 2;
 }

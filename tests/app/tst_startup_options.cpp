@@ -1,4 +1,7 @@
+#include "connections.h"
 #include "startup_options.h"
+
+#include <QTemporaryDir>
 
 #include <QtTest>
 
@@ -8,6 +11,8 @@ class TestStartupOptions : public QObject {
 private Q_SLOTS:
     void parse_data();
     void parse();
+    void serverAddress_data();
+    void serverAddress();
 };
 
 void TestStartupOptions::parse_data()
@@ -43,6 +48,32 @@ void TestStartupOptions::parse()
     QCOMPARE(o.engine == StartupOptions::Engine::Postgres, postgres);
     QCOMPARE(postgres ? o.postgres : o.sqliteFolder, target);
     QCOMPARE(o.loginWords, words);
+}
+
+void TestStartupOptions::serverAddress_data()
+{
+    QTest::addColumn<QString>("workstation");
+    QTest::addColumn<QString>("fifthWord");
+    QTest::addColumn<QString>("server");
+    QTest::newRow("subnet in the site table") << "192.168.12.57" << "" << "192.168.12.5";
+    QTest::newRow("another listed subnet") << "10.1.020.9" << "" << "10.1.20.200";
+    QTest::newRow("default host number") << "172.16.3.4" << "" << "172.16.3.1";
+    QTest::newRow("fifth word wins") << "192.168.12.57" << " db.example.local " << "db.example.local";
+    QTest::newRow("no address") << "" << "" << "";
+}
+
+void TestStartupOptions::serverAddress()
+{
+    QFETCH(QString, workstation);
+    QFETCH(QString, fifthWord);
+    QFETCH(QString, server);
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("StartInfo.ini"));
+    QFile f(ini);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[ServerBySubnet]\n12=5\n20=200\n30=31\nDefault=1\n");
+    f.close();
+    QCOMPARE(DeriveServerAddressFrom(workstation, ini, fifthWord), server);
 }
 
 QTEST_APPLESS_MAIN(TestStartupOptions)

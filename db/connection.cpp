@@ -1,0 +1,336 @@
+#include "connection.h"
+
+#include "procedures.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QSqlDriver>
+
+namespace {
+
+QAtomicInt connectionCounter;
+
+QString uniqueConnectionName()
+{
+    return QStringLiteral("pers-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
+}
+
+} // namespace
+
+// ---- DbError -------------------------------------------------------------------
+
+DbError::DbError(Kind kind, const QString &message, const QString &native)
+    : std::runtime_error(message.toStdString()), m_kind(kind), m_message(message), m_native(native)
+{
+}
+
+QString DbError::userMessage() const
+{
+    switch (m_kind) {
+    case Kind::Connection:
+        return QStringLiteral("ارتباط با بانك اطلاعاتي برقرار نشد.\n%1").arg(m_message);
+    case Kind::Duplicate:
+        return QStringLiteral("اين اطلاعات قبلا ثبت شده است و تكرار آن مجاز نيست.");
+    case Kind::Reference:
+        return QStringLiteral("اين اطلاعات به اطلاعات ديگري وابسته است و اين تغيير ممكن نيست.");
+    case Kind::Required:
+        return QStringLiteral("مقدار يكي از فيلدهاي ضروري وارد نشده است.");
+    case Kind::Invalid:
+        return QStringLiteral("مقدار واردشده مجاز نيست.");
+    case Kind::Conflict:
+        return QStringLiteral("اطلاعات اين ركورد توسط كاربر ديگري تغيير كرده و تغييرات شما اعمال نخواهد شد لطفا دوباره سعي كنيد");
+    case Kind::Procedure:
+        return m_message;
+    case Kind::Other:
+        break;
+    }
+    return QStringLiteral("خطا در بانك اطلاعاتي:\n%1").arg(m_message);
+}
+
+DbError DbError::fromSqlError(const QSqlError &error, const QString &context)
+{
+    const QString native = error.nativeErrorCode();
+    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    const QString message = context.isEmpty() ? text : context + QStringLiteral(": ") + text;
+    Kind kind = Kind::Other;
+    // PostgreSQL reports the SQLSTATE; SQLite a result code and its message.
+    if (native == QLatin1String("23505") || text.contains(QLatin1String("UNIQUE constraint failed")))
+        kind = Kind::Duplicate;
+    else if (native == QLatin1String("23503") || text.contains(QLatin1String("FOREIGN KEY constraint failed")))
+        kind = Kind::Reference;
+    else if (native == QLatin1String("23502") || text.contains(QLatin1String("NOT NULL constraint failed")))
+        kind = Kind::Required;
+    else if (native == QLatin1String("23514") || native.startsWith(QLatin1String("22"))
+             || text.contains(QLatin1String("CHECK constraint failed")))
+        kind = Kind::Invalid;
+    else if (error.type() == QSqlError::ConnectionError)
+        kind = Kind::Connection;
+    return DbError(kind, message, native);
+}
+
+// ---- Connection ------------------------------------------------------------------
+
+Connection::Connection(Engine engine) : m_dialect(engine), m_name(uniqueConnectionName()) {}
+
+Connection::~Connection() { Done(); }
+
+QString Connection::sqliteFile() const
+{
+    if (engine() != Engine::Sqlite)
+        return QString();
+    const QString folder = SQLServerName.isEmpty() ? QStringLiteral(".") : SQLServerName;
+    return QDir(folder).filePath(SQLDatabaseName + QStringLiteral(".sqlite"));
+}
+
+void Connection::LoadIniData()
+{
+    if (IniFileName.isEmpty() || !QFileInfo::exists(IniFileName))
+        return;
+    QSettings ini(IniFileName, QSettings::IniFormat);
+    ini.beginGroup(QStringLiteral("Connection"));
+    if (Port == 0)
+        Port = ini.value(QStringLiteral("Port"), 0).toInt();
+    if (Options.isEmpty())
+        Options = ini.value(QStringLiteral("Options")).toString();
+    if (IniFileSectionHasDBName && SQLDatabaseName.isEmpty())
+        SQLDatabaseName = ini.value(QStringLiteral("Database")).toString();
+    ini.endGroup();
+}
+
+bool Connection::SaveAllIniData() const
+{
+    if (IniFileName.isEmpty())
+        return false;
+    QSettings ini(IniFileName, QSettings::IniFormat);
+    ini.beginGroup(QStringLiteral("Connection"));
+    ini.setValue(QStringLiteral("Engine"), engine() == Engine::Sqlite ? QStringLiteral("sqlite") : QStringLiteral("postgres"));
+    ini.setValue(QStringLiteral("Server"), SQLServerName);
+    ini.setValue(QStringLiteral("Port"), Port);
+    if (IniFileSectionHasDBName)
+        ini.setValue(QStringLiteral("Database"), SQLDatabaseName);
+    ini.setValue(QStringLiteral("User"), SQLUserId);
+    ini.setValue(QStringLiteral("Options"), Options);
+    ini.setValue(QStringLiteral("ConnectionTimeout"), ConnectionTimeout);
+    ini.setValue(QStringLiteral("CommandTimeout"), CommandTimeout);
+    ini.endGroup();
+    ini.sync();
+    return ini.status() == QSettings::NoError;
+}
+
+bool Connection::OpenConnection()
+{
+    Done();
+    LoadIniData();
+    m_lastError.clear();
+    QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect.driverName(), m_name);
+    if (!db.isValid()) {
+        m_lastError = QStringLiteral("the database driver %1 is not installed").arg(m_dialect.driverName());
+        QSqlDatabase::removeDatabase(m_name);
+        return false;
+    }
+    if (engine() == Engine::Sqlite) {
+        const QString file = sqliteFile();
+        if (!CreateIfMissing && !QFileInfo::exists(file)) {
+            m_lastError = QStringLiteral("the database file %1 does not exist").arg(file);
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_name);
+            return false;
+        }
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qMax(1, ConnectionTimeout) * 1000));
+    } else {
+        db.setHostName(SQLServerName);
+        if (Port > 0)
+            db.setPort(Port);
+        db.setDatabaseName(SQLDatabaseName.toLower());
+        db.setUserName(SQLUserId);
+        if (!SQLPassword.isEmpty())
+            db.setPassword(SQLPassword);
+        QStringList options;
+        if (ConnectionTimeout > 0)
+            options << QStringLiteral("connect_timeout=%1").arg(ConnectionTimeout);
+        for (const QString &o : Options.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            options << o.trimmed();
+        db.setConnectOptions(options.join(QLatin1Char(';')));
+    }
+    if (!db.open()) {
+        m_lastError = db.lastError().text();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+        return false;
+    }
+    QSqlQuery q(db);
+    bool ok = true;
+    if (engine() == Engine::Sqlite) {
+        ok = q.exec(QStringLiteral("PRAGMA foreign_keys = ON")) && q.exec(QStringLiteral("PRAGMA journal_mode = WAL"))
+            && q.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    } else {
+        ok = q.exec(QStringLiteral("SET statement_timeout = %1").arg(qMax(0, CommandTimeout) * 1000))
+            && q.exec(QStringLiteral("SET client_min_messages = WARNING"));
+    }
+    if (!ok) {
+        m_lastError = q.lastError().text();
+        q = QSqlQuery();
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+        return false;
+    }
+    return true;
+}
+
+void Connection::Done()
+{
+    if (!QSqlDatabase::contains(m_name))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+    m_depth = 0;
+}
+
+int Connection::State() const
+{
+    if (!QSqlDatabase::contains(m_name))
+        return 0;
+    return QSqlDatabase::database(m_name, false).isOpen() ? 1 : 0;
+}
+
+QSqlDatabase Connection::database() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+QSqlQuery Connection::exec(const QString &sql, const QVariantList &binds) const
+{
+    QSqlDatabase db = database();
+    if (!db.isOpen())
+        throw DbError(DbError::Kind::Connection, QStringLiteral("the connection is not open"));
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    // Statements without values run directly: PostgreSQL cannot prepare
+    // utility statements (CREATE, DROP, SET, ...).
+    if (binds.isEmpty()) {
+        if (!q.exec(sql))
+            throw DbError::fromSqlError(q.lastError(), sql.left(200));
+        return q;
+    }
+    if (!q.prepare(sql))
+        throw DbError::fromSqlError(q.lastError(), sql.left(200));
+    // A null QString is an empty text here; NULL is bound with QVariant().
+    for (const QVariant &v : binds) {
+        // (A NULL read from the database is a null variant and stays NULL.)
+        if (!v.isNull() && v.typeId() == QMetaType::QString && v.toString().isNull())
+            q.addBindValue(QStringLiteral(""));
+        else
+            q.addBindValue(v);
+    }
+    if (!q.exec())
+        throw DbError::fromSqlError(q.lastError(), sql.left(200));
+    return q;
+}
+
+QVariant Connection::scalar(const QString &sql, const QVariantList &binds) const
+{
+    QSqlQuery q = exec(sql, binds);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+RowSet Connection::rows(const QString &sql, const QVariantList &binds) const
+{
+    QSqlQuery q = exec(sql, binds);
+    return RowSet::fromQuery(q);
+}
+
+void Connection::begin()
+{
+    QSqlDatabase db = database();
+    if (!db.isOpen())
+        throw DbError(DbError::Kind::Connection, QStringLiteral("the connection is not open"));
+    if (m_depth == 0) {
+        if (!db.transaction())
+            throw DbError::fromSqlError(db.lastError(), QStringLiteral("begin"));
+    } else {
+        exec(QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
+    }
+    ++m_depth;
+}
+
+void Connection::commit()
+{
+    if (m_depth <= 0)
+        return;
+    --m_depth;
+    if (m_depth == 0) {
+        QSqlDatabase db = database();
+        if (!db.commit()) {
+            const QSqlError e = db.lastError();
+            db.rollback();
+            throw DbError::fromSqlError(e, QStringLiteral("commit"));
+        }
+    } else {
+        exec(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(m_depth));
+    }
+}
+
+void Connection::rollback()
+{
+    if (m_depth <= 0)
+        return;
+    --m_depth;
+    if (m_depth == 0) {
+        database().rollback();
+    } else {
+        exec(QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(m_depth));
+        exec(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(m_depth));
+    }
+}
+
+static ProcedureInfo procedureOrThrow(const QString &name)
+{
+    RegisterCoreProcedures();
+    std::optional<ProcedureInfo> p = FindProcedure(name);
+    if (!p)
+        throw DbError(DbError::Kind::Other, QStringLiteral("no procedure named %1").arg(name));
+    return *p;
+}
+
+static void fitArguments(const ProcedureInfo &p, QVariantList &args)
+{
+    if (args.size() > p.arguments)
+        throw DbError(DbError::Kind::Other,
+                      QStringLiteral("%1 takes %2 arguments, %3 given").arg(p.name).arg(p.arguments).arg(args.size()));
+    while (args.size() < p.arguments)
+        args << QVariant();
+}
+
+int Connection::CallSP(const QString &name, QVariantList &args)
+{
+    const ProcedureInfo p = procedureOrThrow(name);
+    fitArguments(p, args);
+    QVariantList work = args;
+    Transaction t(*this);
+    ProcedureCall call(*this, work, nullptr);
+    const int result = p.run(call);
+    t.commit();
+    args = work;
+    return result;
+}
+
+RowSet Connection::SPRecordset(const QString &name, const QVariantList &args)
+{
+    const ProcedureInfo p = procedureOrThrow(name);
+    QVariantList work = args;
+    fitArguments(p, work);
+    RowSet rows;
+    Transaction t(*this);
+    ProcedureCall call(*this, work, &rows);
+    p.run(call);
+    t.commit();
+    return rows;
+}

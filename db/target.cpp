@@ -1,0 +1,107 @@
+#include "target.h"
+
+#include "connection.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+DatabaseTarget DatabaseTarget::sqlite(const QString &folder)
+{
+    DatabaseTarget t;
+    t.engine = Engine::Sqlite;
+    t.folder = QDir(folder).absolutePath();
+    return t;
+}
+
+std::optional<DatabaseTarget> DatabaseTarget::postgres(const QString &text, QString *error)
+{
+    DatabaseTarget t;
+    t.engine = Engine::Postgres;
+    QStringList other;
+    static const QRegularExpression prefixPattern(QStringLiteral("^[a-z][a-z0-9_]{0,30}$"));
+    for (const QString &pair : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const qsizetype eq = pair.indexOf(QLatin1Char('='));
+        if (eq <= 0) {
+            if (error)
+                *error = QStringLiteral("\"%1\" is not key=value").arg(pair);
+            return std::nullopt;
+        }
+        const QString key = pair.left(eq).toLower();
+        const QString value = pair.mid(eq + 1);
+        if (key == QLatin1String("host") || key == QLatin1String("hostaddr")) {
+            t.host = value;
+        } else if (key == QLatin1String("port")) {
+            bool ok = false;
+            t.port = value.toInt(&ok);
+            if (!ok || t.port <= 0 || t.port > 65535) {
+                if (error)
+                    *error = QStringLiteral("bad port %1").arg(value);
+                return std::nullopt;
+            }
+        } else if (key == QLatin1String("user")) {
+            t.user = value;
+        } else if (key == QLatin1String("password")) {
+            t.password = value;
+        } else if (key == QLatin1String("dbprefix")) {
+            if (!prefixPattern.match(value).hasMatch()) {
+                if (error)
+                    *error = QStringLiteral("dbprefix must be lower-case letters, digits and _ (starting with a letter)");
+                return std::nullopt;
+            }
+            t.prefix = value;
+        } else if (key == QLatin1String("dbname")) {
+            if (error)
+                *error = QStringLiteral("dbname is not used: the database names are fixed (use dbprefix=)");
+            return std::nullopt;
+        } else {
+            other << pair;
+        }
+    }
+    if (t.host.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("host= is missing");
+        return std::nullopt;
+    }
+    t.options = other.join(QLatin1Char(';'));
+    return t;
+}
+
+QString DatabaseTarget::databaseName(DatabaseKind kind) const
+{
+    const QString base = DatabaseBaseName(kind);
+    if (engine == Engine::Sqlite)
+        return prefix + base;
+    return (prefix.isEmpty() ? base : prefix + QLatin1Char('_') + base).toLower();
+}
+
+QString DatabaseTarget::serverAddress() const
+{
+    if (engine == Engine::Sqlite)
+        return folder;
+    return port > 0 ? host + QLatin1Char(':') + QString::number(port) : host;
+}
+
+std::unique_ptr<Connection> DatabaseTarget::connection(DatabaseKind kind) const
+{
+    auto c = std::make_unique<Connection>(engine);
+    c->SQLDatabaseName = databaseName(kind);
+    if (engine == Engine::Sqlite) {
+        c->SQLServerName = folder;
+    } else {
+        c->SQLServerName = host;
+        c->Port = port;
+        c->SQLUserId = user;
+        c->SQLPassword = password;
+        c->Options = options;
+    }
+    return c;
+}
+
+QString DatabaseTarget::describe() const
+{
+    if (engine == Engine::Sqlite)
+        return QStringLiteral("SQLite files in %1").arg(folder);
+    return QStringLiteral("PostgreSQL at %1%2 as %3%4")
+        .arg(host, port > 0 ? QStringLiteral(":%1").arg(port) : QString(), user,
+             prefix.isEmpty() ? QString() : QStringLiteral(" (databases %1_...)").arg(prefix));
+}
