@@ -1,0 +1,205 @@
+#pragma once
+// The data-view engine without its widgets: where the rows come from, the
+// fields, the current row, the edit state and the commands, the writes
+// (straight to the table or through procedures), master/child following,
+// and the events screens react to. The grid, details panel, command bar and
+// navigator are drawn over this by the widget layer.
+//
+// Vocabulary: commands 0 New, 1 Edit, 2 Delete, 3 Refresh, 4 Save, 5 Abort,
+// 8 Print; states 0 browsing, 1 adding, 2 editing; rights 8 view, 1 add,
+// 2 edit, 4 delete (15 all).
+
+#include "dvquery.h"
+#include "dvrows.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class Connection;
+class DvEngine;
+
+enum DvCommand { CmdNew = 0, CmdEdit = 1, CmdDelete = 2, CmdRefresh = 3, CmdSave = 4, CmdAbort = 5, CmdPrint = 8 };
+enum DvState { StateBrowse = 0, StateAdd = 1, StateEdit = 2 };
+enum DvRight { RightAdd = 1, RightEdit = 2, RightDelete = 4, RightView = 8 };
+
+// The current record handed to FillDetailsWithData: values by field name
+// (case-insensitive), as `aClip("Name")` read them.
+class DvClip {
+public:
+    QVariant operator()(const QString &name) const { return m_values.value(name.toLower()); }
+    bool contains(const QString &name) const { return m_values.contains(name.toLower()); }
+    void set(const QString &name, const QVariant &v) { m_values.insert(name.toLower(), v); }
+
+private:
+    QHash<QString, QVariant> m_values;
+};
+
+class DvField {
+public:
+    QString Caption;
+    QVariant DefaultValue;
+    int OptionBase = 0;
+    QString ComboWhereCondition;
+    QVariantList ComboWhereValues; // values of ? in ComboWhereCondition
+    QString ComboOrderBy;
+    std::optional<qint64> MinValue;
+    std::optional<qint64> MaxValue;
+
+    // The value in the current (or edited) record; the key for lookups.
+    QVariant Value() const;
+    void setValue(const QVariant &value);
+    // The text as shown (the looked-up text, a date as yyyy/mm/dd).
+    QString Text() const;
+
+    QString name() const { return m_spec.name.key(); }
+    const FieldName &fieldName() const { return m_spec.name; }
+    const ControlSpec &control() const { return m_control; }
+    int attributes() const { return m_spec.attributes; }
+    bool isDate() const { return m_spec.attributes & kAttrShamsiDate; }
+    bool inGrid() const { return !(m_spec.attributes & kAttrNotInGrid); }
+    bool isLookup() const;
+    // Written back with the record (a column of the own table).
+    bool writable() const;
+    int index() const { return m_index; }
+    const DvFieldPlace &place() const;
+    // The lookup's rows (key, text) for a combo, honouring the condition.
+    RowSet comboRows() const;
+
+private:
+    friend class DvEngine;
+    DvEngine *m_engine = nullptr;
+    int m_index = -1;
+    DvFieldSpec m_spec;
+    ControlSpec m_control;
+};
+
+class DvEngine {
+public:
+    explicit DvEngine(Connection &connection);
+    ~DvEngine();
+    DvEngine(const DvEngine &) = delete;
+    DvEngine &operator=(const DvEngine &) = delete;
+
+    Connection &connection() { return m_connection; }
+    DbMeta &meta() { return m_meta; }
+
+    // ---- where the rows come from ----
+    QString TableName;
+    QString ViewName;
+    QString SqlSelect;  // a complete SELECT (report grids); values in SqlSelectValues
+    QVariantList SqlSelectValues;
+    QString InsertSPName, UpdateSPName, DeleteSPName;
+    QString SQLOrderBy;
+    void setSQLWhere(const QString &condition, const QVariantList &values = {});
+    QString SQLWhere() const { return m_query.SQLWhere; }
+    // Rows handed over: copied, the source may go away at once.
+    void setDataSource(const RowSet &rows);
+    QString AddJoin(const QString &leftTable, int kind, const QString &rightTable, const QString &leftField, const QString &rightField);
+    DvField &addField(const QString &name, const QString &control = QString(), int attributes = 0);
+    int fieldCount() const { return static_cast<int>(m_fields.size()); }
+    DvField *field(int index);
+    DvField *field(const QString &name);
+    // The composed SELECT.
+    QString sql();
+    QString id() const;
+
+    // ---- rights ----
+    int AccessRight = 15;
+    bool can(int right) const { return (AccessRight & right) != 0; }
+    bool commandAllowed(int command) const;
+
+    // ---- master and children ----
+    void setParent(DvEngine *master);
+    DvEngine *parent() const { return m_parent; }
+    const std::vector<DvEngine *> &children() const { return m_children; }
+    // Link columns (child column = master column); found from the foreign
+    // keys unless set.
+    void setLink(const QStringList &childColumns, const QStringList &masterColumns);
+
+    // ---- reading ----
+    bool Refresh(bool skipRefreshCombo = false);
+    bool Refreshed() const { return m_refreshed; }
+    int DataRows() const { return m_rows.count(); }
+    int currentRow() const { return m_current; }
+    bool setCurrentRow(int row);
+    QVariant FieldValue(int field, int row);
+    QString FieldText(int field, int row);
+    QString CurrentKey() const;
+    int State() const { return m_state; }
+    QString lastError() const { return m_lastError; }
+
+    // ---- commands ----
+    // Runs a command as its button would: CommandClick (may cancel), the
+    // command, AfterCommandClick. False when cancelled, refused or failed.
+    bool command(int code);
+    bool AddNew() { return command(CmdNew); }
+    bool Edit() { return command(CmdEdit); }
+    bool Save() { return command(CmdSave); }
+    bool Abort() { return command(CmdAbort); }
+    bool DeleteRecord() { return command(CmdDelete); }
+    bool CanLostFocus() const { return m_state == StateBrowse; }
+    void FetchCurRecord();
+
+    // ---- events ----
+    std::function<void(int command, bool &cancel)> onCommandClick;
+    std::function<void(int command)> onAfterCommandClick;
+    std::function<void(const DvClip &clip, bool fetched)> onFillDetailsWithData;
+    std::function<void(const DvClip &values, QStringList &errors)> onGetDataValidation;
+    std::function<void(int kind, const QVariantList &arguments)> onAfterSPExecute;
+    // The delete question; without a handler the answer is yes.
+    std::function<bool(const QString &question)> onAskDelete;
+    // Messages for the user (refusals, database errors).
+    std::function<void(const QString &text)> onMessage;
+    // The rows were re-read / one row changed / the current row moved.
+    std::function<void()> onRowsReset;
+    std::function<void(int row)> onRowChanged;
+    std::function<void(int row)> onCurrentChanged;
+    std::function<void(int state)> onStateChanged;
+
+    QString DeleteQuestion = QStringLiteral("آيا اين ركورد حذف شود؟");
+
+private:
+    friend class DvField;
+    QVariant bufferValue(int field) const;
+    void setBufferValue(int field, const QVariant &value);
+    QString textOf(int field, const QVariantList &row) const;
+    void ensureComposed();
+    void setState(int state);
+    void fillDetails();
+    void followMaster();
+    void resolveLink();
+    bool validate(QStringList &errors);
+    DvClip clipOfBuffer() const;
+    bool doSave();
+    bool doDelete();
+    void startNew();
+    void startEdit();
+    void message(const QString &text);
+    QVariantList writableValues(QStringList *columns) const;
+
+    Connection &m_connection;
+    DbMeta m_meta;
+    DvQuery m_query;
+    DvComposed m_composed;
+    bool m_composedValid = false;
+    DvRows m_rows;
+    bool m_dataSource = false;
+    std::vector<std::unique_ptr<DvField>> m_fields;
+    DvEngine *m_parent = nullptr;
+    std::vector<DvEngine *> m_children;
+    QStringList m_linkChild, m_linkMaster;
+    bool m_linkSet = false;
+    int m_current = -1;
+    int m_state = StateBrowse;
+    bool m_refreshed = false;
+    QVariantList m_buffer;   // the edited record, by select position
+    QVariantList m_original; // the record as read, for the concurrency check
+    QString m_lastError;
+};
