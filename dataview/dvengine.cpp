@@ -2,6 +2,9 @@
 
 #include "connection.h"
 #include "shamsi.h"
+#include "textkey.h"
+
+#include <QCryptographicHash>
 
 #include <algorithm>
 
@@ -79,6 +82,30 @@ void DvEngine::setSQLWhere(const QString &condition, const QVariantList &values)
 {
     m_query.SQLWhere = condition;
     m_query.SQLWhereValues = values;
+}
+
+void DvEngine::setFilter(const QString &condition, const QVariantList &values)
+{
+    m_query.FilterSql = condition;
+    m_query.FilterValues = values;
+}
+
+QString DvEngine::fieldExpression(int field)
+{
+    ensureComposed();
+    DvField *f = this->field(field);
+    if (!f || f->place().textPos < 0)
+        return QString();
+    return m_composed.selectItems.value(f->place().textPos);
+}
+
+QString DvEngine::fieldValueExpression(int field)
+{
+    ensureComposed();
+    DvField *f = this->field(field);
+    if (!f || f->place().valuePos < 0)
+        return QString();
+    return m_composed.selectItems.value(f->place().valuePos);
 }
 
 void DvEngine::setDataSource(const RowSet &rows)
@@ -173,7 +200,12 @@ QString DvEngine::sql()
 
 QString DvEngine::id() const
 {
-    return (TableName.isEmpty() ? QStringLiteral("select") : TableName).toLower();
+    if (!m_id.isEmpty())
+        return m_id;
+    if (!TableName.isEmpty())
+        return TableName.toLower();
+    const QByteArray digest = QCryptographicHash::hash(SqlSelect.simplified().toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
+    return QStringLiteral("select-") + QString::fromLatin1(digest);
 }
 
 bool DvEngine::commandAllowed(int command) const
@@ -269,9 +301,16 @@ bool DvEngine::Refresh(bool skipRefreshCombo)
             // Rows handed over are shown as they are.
         } else if (!SqlSelect.isEmpty()) {
             RowSet rows = m_connection.rows(SqlSelect, SqlSelectValues);
-            if (m_fields.empty()) {
+            // Without fields of its own the view shows the SELECT's columns,
+            // made again when another SELECT brings other columns.
+            QStringList names;
+            for (const auto &f : m_fields)
+                names << f->name();
+            if (m_fields.empty() || (m_autoFields && names != rows.columns)) {
+                m_fields.clear();
                 for (const QString &c : rows.columns)
                     addField(c).Caption = c;
+                m_autoFields = true;
             }
             m_composed = DvComposed();
             for (auto &f : m_fields) {
@@ -572,8 +611,12 @@ QVariantList DvEngine::writableValues(QStringList *columns) const
         if (!f->writable() || cols.contains(f->place().ownColumn, Qt::CaseInsensitive))
             continue;
         const QVariant v = m_buffer.value(f->place().valuePos);
-        // A key the database fills is left out while it is empty.
-        if (m_state == StateAdd && isEmptyValue(v) && m_composed.keyColumns.contains(f->place().ownColumn, Qt::CaseInsensitive))
+        // A new record leaves out what was never given: the database's
+        // default applies (and a key the database fills stays its own).
+        if (m_state == StateAdd && (!v.isValid() || v.isNull()))
+            continue;
+        if (m_state == StateAdd && isEmptyValue(v) && (m_composed.keyColumns.contains(f->place().ownColumn, Qt::CaseInsensitive)
+                                                       || !meta.isText(f->place().ownColumn)))
             continue;
         cols << f->place().ownColumn;
         // An empty entry is an empty text in a text column, no value elsewhere.
@@ -763,4 +806,39 @@ void DvEngine::FetchCurRecord()
     if (onRowChanged)
         onRowChanged(m_current);
     fillDetails();
+}
+
+int DvEngine::findRow(int field, const QString &text, int from)
+{
+    const QString wanted = SearchKey(text.trimmed());
+    if (wanted.isEmpty() || field < 0 || field >= fieldCount())
+        return -1;
+    from = qMax(0, from);
+    // A long list is searched by the database, the rest in memory.
+    if (m_rows.keyed() && !m_composed.keyColumns.isEmpty()) {
+        const QString expr = fieldExpression(field);
+        if (!expr.isEmpty()) {
+            try {
+                DvQuery probe = m_query;
+                probe.FilterSql = (probe.FilterSql.isEmpty() ? QString() : QStringLiteral("(%1) AND ").arg(probe.FilterSql))
+                    + QStringLiteral("%1 LIKE ?").arg(SearchKeySql(QStringLiteral("CAST(%1 AS VARCHAR(400))").arg(expr)));
+                probe.FilterValues = m_query.FilterValues;
+                probe.FilterValues << QStringLiteral("%") + wanted + QStringLiteral("%");
+                QSqlQuery q = m_connection.exec(probe.keysSql(m_composed), probe.whereValues());
+                QSet<QString> keys;
+                while (q.next())
+                    keys.insert(q.value(0).toString());
+                for (int i = from; i < m_rows.count(); ++i)
+                    if (keys.contains(m_rows.key(i).toString()))
+                        return i;
+                return -1;
+            } catch (const DbError &) {
+                // fall back to reading the rows
+            }
+        }
+    }
+    for (int i = from; i < m_rows.count(); ++i)
+        if (SearchKey(FieldText(field, i)).contains(wanted, Qt::CaseInsensitive))
+            return i;
+    return -1;
 }

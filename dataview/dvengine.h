@@ -99,6 +99,12 @@ public:
     QString SQLOrderBy;
     void setSQLWhere(const QString &condition, const QVariantList &values = {});
     QString SQLWhere() const { return m_query.SQLWhere; }
+    // The user's filter, added to SQLWhere (empty: none). Applied by Refresh.
+    void setFilter(const QString &condition, const QVariantList &values = {});
+    QString filter() const { return m_query.FilterSql; }
+    // The SQL expression of a field's shown value (for filters and finding).
+    QString fieldExpression(int field);
+    QString fieldValueExpression(int field);
     // Rows handed over: copied, the source may go away at once.
     void setDataSource(const RowSet &rows);
     QString AddJoin(const QString &leftTable, int kind, const QString &rightTable, const QString &leftField, const QString &rightField);
@@ -108,7 +114,10 @@ public:
     DvField *field(const QString &name);
     // The composed SELECT.
     QString sql();
+    // The view's identity (saved filters are kept under it): the one the
+    // screen sets, else the table's name, else one made from the SELECT.
     QString id() const;
+    void setId(const QString &id) { m_id = id; }
 
     // ---- rights ----
     int AccessRight = 15;
@@ -132,6 +141,9 @@ public:
     QVariant FieldValue(int field, int row);
     QString FieldText(int field, int row);
     QString CurrentKey() const;
+    // The first row from `from` on whose field text contains `text` (Arabic
+    // and Persian letters and digits alike); -1 when none.
+    int findRow(int field, const QString &text, int from);
     int State() const { return m_state; }
     QString lastError() const { return m_lastError; }
 
@@ -191,6 +203,7 @@ private:
     bool m_composedValid = false;
     DvRows m_rows;
     bool m_dataSource = false;
+    bool m_autoFields = false; // fields made from a complete SELECT's columns
     std::vector<std::unique_ptr<DvField>> m_fields;
     DvEngine *m_parent = nullptr;
     std::vector<DvEngine *> m_children;
@@ -202,4 +215,5 @@ private:
     QVariantList m_buffer;   // the edited record, by select position
     QVariantList m_original; // the record as read, for the concurrency check
     QString m_lastError;
+    QString m_id;
 };

@@ -186,6 +186,8 @@ QString DvQuery::whereClause() const
     }
     if (!SQLWhere.trimmed().isEmpty())
         parts << QStringLiteral("(%1)").arg(SQLWhere.trimmed());
+    if (!FilterSql.trimmed().isEmpty())
+        parts << QStringLiteral("(%1)").arg(FilterSql.trimmed());
     return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
 }
 
@@ -195,6 +197,7 @@ QVariantList DvQuery::whereValues() const
     if (linked && !linkValues.isEmpty() && linkValues.size() == linkColumns.size())
         v << linkValues;
     v << SQLWhereValues;
+    v << FilterValues;
     return v;
 }
 

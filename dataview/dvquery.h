@@ -68,6 +68,9 @@ public:
     QString SQLWhere;        // with ? placeholders for SQLWhereValues
     QVariantList SQLWhereValues;
     QString SQLOrderBy;
+    // The user's filter (from the filter window), with ? placeholders.
+    QString FilterSql;
+    QVariantList FilterValues;
     QList<DvJoin> joins;     // as added by AddJoin
     QList<DvFieldSpec> fields;
     // The parent link: child column = value of the master's current row.

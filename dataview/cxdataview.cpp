@@ -1,0 +1,799 @@
+#include "cxdataview.h"
+
+#include "connection.h"
+#include "dvgrid.h"
+#include "shamsi.h"
+#include "shamsid.h"
+#include "textkey.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+struct CommandLook {
+    int code;
+    const char *name;
+    QString glyph;
+    QString tip;
+    QKeySequence key;
+};
+
+// Command bar buttons in right-to-left reading order.
+const QList<CommandLook> &commandLooks()
+{
+    static const QList<CommandLook> looks{
+        {CmdNew, "New", QStringLiteral("+"), QStringLiteral("جديد (Insert)"), QKeySequence(Qt::Key_Insert)},
+        {CmdEdit, "Edit", QStringLiteral("✎"), QStringLiteral("اصلاح (F2)"), QKeySequence(Qt::Key_F2)},
+        {CmdDelete, "Delete", QStringLiteral("✕"), QStringLiteral("حذف (Ctrl+Delete)"), QKeySequence(Qt::CTRL | Qt::Key_Delete)},
+        {CmdSave, "Save", QStringLiteral("✔"), QStringLiteral("ذخيره (Ctrl+S)"), QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {CmdAbort, "Abort", QStringLiteral("↶"), QStringLiteral("انصراف (Esc)"), QKeySequence(Qt::Key_Escape)},
+        {CmdRefresh, "Refresh", QStringLiteral("⟳"), QStringLiteral("بازخواني (F5)"), QKeySequence(Qt::Key_F5)},
+        {100, "Find", QStringLiteral("⌕"), QStringLiteral("جستجو (Ctrl+F)"), QKeySequence(Qt::CTRL | Qt::Key_F)},
+        {101, "Filter", QStringLiteral("⧩"), QStringLiteral("فيلتر"), QKeySequence()},
+        {CmdPrint, "Print", QStringLiteral("⎙"), QStringLiteral("چاپ (Ctrl+P)"), QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {102, "Close", QStringLiteral("⏏"), QStringLiteral("بستن"), QKeySequence()},
+    };
+    return looks;
+}
+
+constexpr int kFind = 100;
+constexpr int kFilter = 101;
+constexpr int kClose = 102;
+
+// Our own button pictures: a glyph on a soft tile.
+QIcon commandIcon(const QString &glyph, const QColor &tile)
+{
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(tile);
+    p.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(20);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, glyph);
+    return QIcon(pm);
+}
+
+QColor tileOf(int code)
+{
+    switch (code) {
+    case CmdNew:
+        return QColor(46, 125, 50);
+    case CmdEdit:
+        return QColor(21, 101, 192);
+    case CmdDelete:
+        return QColor(198, 40, 40);
+    case CmdSave:
+        return QColor(0, 121, 107);
+    case CmdAbort:
+        return QColor(239, 108, 0);
+    default:
+        return QColor(84, 110, 122);
+    }
+}
+
+std::function<void(CXDataView &)> &filterHandler()
+{
+    static std::function<void(CXDataView &)> h;
+    return h;
+}
+
+std::function<void(CXDataView &)> &printHandler()
+{
+    static std::function<void(CXDataView &)> h;
+    return h;
+}
+
+std::function<void(const QString &)> &messageHook()
+{
+    static std::function<void(const QString &)> h;
+    return h;
+}
+
+std::function<bool(const QString &)> &questionHook()
+{
+    static std::function<bool(const QString &)> h;
+    return h;
+}
+
+void placeIn(QWidget *container, QWidget *child)
+{
+    if (!container->layout()) {
+        auto *l = new QVBoxLayout(container);
+        l->setContentsMargins(0, 0, 0, 0);
+    }
+    container->layout()->addWidget(child);
+}
+
+} // namespace
+
+void CXDataView::setShowFilterHandler(std::function<void(CXDataView &)> handler) { filterHandler() = std::move(handler); }
+void CXDataView::setPrintHandler(std::function<void(CXDataView &)> handler) { printHandler() = std::move(handler); }
+void CXDataView::setMessageHooks(std::function<void(const QString &)> message, std::function<bool(const QString &)> question)
+{
+    messageHook() = std::move(message);
+    questionHook() = std::move(question);
+}
+
+QColor CXDataView::fromWindowsColor(quint32 bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+CXDataView::CXDataView(Connection &connection, QObject *parent)
+    : QObject(parent), m_engine(std::make_unique<DvEngine>(connection))
+{
+    DetailsNormalColor = QColor(250, 250, 245);
+    DetailsNewColor = QColor(232, 245, 233);
+    DetailsEditColor = QColor(255, 248, 225);
+    DetailsDeleteColor = QColor(255, 235, 238);
+    DvEngine &e = *m_engine;
+    e.onCommandClick = [this](int code, bool &cancel) {
+        if (code == CmdSave)
+            collectRecord();
+        Q_EMIT CommandClick(code, cancel);
+    };
+    e.onAfterCommandClick = [this](int code) { Q_EMIT AfterCommandClick(code); };
+    e.onFillDetailsWithData = [this](const DvClip &clip, bool fetched) {
+        showRecord();
+        Q_EMIT FillDetailsWithData(clip, fetched);
+    };
+    e.onGetDataValidation = [this](const DvClip &values, QStringList &errors) { Q_EMIT GetDataValidation(values, errors); };
+    e.onAfterSPExecute = [this](int kind, const QVariantList &args) { Q_EMIT AfterSPExecute(kind, args); };
+    e.onAskDelete = [this](const QString &q) { return askDelete(q); };
+    e.onMessage = [this](const QString &text) { showMessage(text); };
+    e.onRowsReset = [this] {
+        if (m_model)
+            m_model->resetRows();
+    };
+    e.onRowChanged = [this](int row) {
+        if (m_model)
+            m_model->rowChanged(row);
+    };
+    e.onCurrentChanged = [this](int row) {
+        if (m_grid && row >= 0 && m_model && row < m_model->rowCount()) {
+            const QModelIndex current = m_grid->currentIndex();
+            if (current.row() != row)
+                m_grid->setCurrentIndex(m_model->index(row, qMax(0, current.column())));
+        }
+        updateCommands();
+    };
+    e.onStateChanged = [this](int) {
+        if (m_model) {
+            m_model->setEditable(m_editInGrid);
+            m_model->resetRows();
+            const int row = m_model->addingRow() ? m_engine->DataRows() : m_engine->currentRow();
+            if (m_grid && row >= 0) {
+                QSignalBlocker block(m_grid->selectionModel());
+                m_grid->setCurrentIndex(m_model->index(row, 0));
+                if (m_editInGrid && m_engine->State() != StateBrowse)
+                    m_grid->scrollTo(m_model->index(row, 0));
+            }
+        }
+        showRecord();
+        updateCommands();
+        updateColours();
+    };
+}
+
+CXDataView::~CXDataView() { Done(); }
+
+void CXDataView::Done()
+{
+    if (!m_engine)
+        return;
+    m_engine->setParent(nullptr);
+    if (m_grid)
+        m_grid->setModel(nullptr);
+    delete m_grid;
+    delete m_details;
+    delete m_commands;
+    delete m_navigator;
+    m_controls.clear();
+    m_buttons.clear();
+    m_navButtons.clear();
+    m_flex.reset();
+    delete m_model;
+    m_model = nullptr;
+}
+
+void CXDataView::Init(QWidget *picGrid, QWidget *picDetails, QWidget *picCommands, QWidget *picNavigation, int options)
+{
+    m_options = options;
+    if (picGrid)
+        buildGrid(picGrid);
+    if (picDetails) {
+        auto *scroll = new QScrollArea(picDetails);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        m_details = new QWidget;
+        m_details->setObjectName(QStringLiteral("dvDetails"));
+        m_details->setAutoFillBackground(true);
+        m_details->setLayoutDirection(Qt::RightToLeft);
+        scroll->setWidget(m_details);
+        placeIn(picDetails, scroll);
+    }
+    if (picCommands)
+        buildCommands(picCommands);
+    if (picNavigation)
+        buildNavigator(picNavigation);
+    m_flex = std::make_unique<DvFlexGrid>(m_model, m_grid);
+}
+
+void CXDataView::buildGrid(QWidget *container)
+{
+    m_model = new DvGridModel(*m_engine, this);
+    m_grid = new QTableView(container);
+    m_grid->setObjectName(QStringLiteral("dvGrid"));
+    m_grid->setLayoutDirection(Qt::RightToLeft);
+    m_grid->setModel(m_model);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setAlternatingRowColors(true);
+    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    m_grid->verticalHeader()->setDefaultSectionSize(24);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current, const QModelIndex &previous) {
+        if (!current.isValid() || current.row() >= m_engine->DataRows())
+            return;
+        if (!m_engine->setCurrentRow(current.row()) && previous.isValid()) {
+            // The record being edited keeps the focus.
+            QSignalBlocker block(m_grid->selectionModel());
+            m_grid->setCurrentIndex(previous);
+        }
+        if (m_position)
+            m_position->setText(QStringLiteral("%1 از %2").arg(m_engine->currentRow() + 1).arg(m_engine->DataRows()));
+    });
+    connect(m_grid, &QTableView::doubleClicked, this, [this](const QModelIndex &) {
+        if (m_engine->State() == StateBrowse && !m_editInGrid && CommandEnabled(CmdEdit))
+            command(CmdEdit);
+    });
+    placeIn(container, m_grid);
+}
+
+void CXDataView::buildCommands(QWidget *container)
+{
+    auto *bar = new QWidget(container);
+    bar->setObjectName(QStringLiteral("dvCommands"));
+    bar->setLayoutDirection(Qt::RightToLeft);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(2, 2, 2, 2);
+    row->setSpacing(2);
+    for (const CommandLook &look : commandLooks()) {
+        auto *b = new QToolButton(bar);
+        b->setObjectName(QStringLiteral("cmd%1").arg(QString::fromLatin1(look.name)));
+        b->setIcon(commandIcon(look.glyph, tileOf(look.code)));
+        b->setIconSize(QSize(24, 24));
+        b->setToolTip(look.tip);
+        b->setAutoRaise(true);
+        const int code = look.code;
+        connect(b, &QToolButton::clicked, this, [this, code] {
+            if (code == kFind)
+                Find();
+            else if (code == kFilter)
+                ShowFilter();
+            else if (code == kClose) {
+                if (QWidget *w = m_commands ? m_commands->window() : nullptr)
+                    w->close();
+            } else
+                command(code);
+        });
+        if (!look.key.isEmpty()) {
+            auto *sc = new QShortcut(look.key, container->window(), nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+            connect(sc, &QShortcut::activated, b, [b] {
+                if (b->isEnabled() && b->isVisible())
+                    b->click();
+            });
+        }
+        row->addWidget(b);
+        m_buttons.insert(code, b);
+    }
+    row->addStretch();
+    m_commands = bar;
+    placeIn(container, bar);
+}
+
+void CXDataView::buildNavigator(QWidget *container)
+{
+    auto *nav = new QWidget(container);
+    nav->setObjectName(QStringLiteral("dvNavigator"));
+    nav->setLayoutDirection(Qt::RightToLeft);
+    auto *row = new QHBoxLayout(nav);
+    row->setContentsMargins(2, 2, 2, 2);
+    // Right to left: first is on the right, "next" points left.
+    const QStringList glyphs{QStringLiteral("⏮"), QStringLiteral("◀"), QStringLiteral("▶"), QStringLiteral("⏭")};
+    const QStringList tips{QStringLiteral("اولين"), QStringLiteral("قبلي"), QStringLiteral("بعدي"), QStringLiteral("آخرين")};
+    const QStringList mirrored{QStringLiteral("⏭"), QStringLiteral("▶"), QStringLiteral("◀"), QStringLiteral("⏮")};
+    for (int i = 0; i < 4; ++i) {
+        auto *b = new QToolButton(nav);
+        b->setObjectName(QStringLiteral("nav%1").arg(i));
+        b->setText(mirrored.at(i));
+        b->setToolTip(tips.at(i));
+        b->setAutoRaise(true);
+        connect(b, &QToolButton::clicked, this, [this, i] {
+            const int rows = m_engine->DataRows();
+            if (rows == 0)
+                return;
+            int target = m_engine->currentRow();
+            switch (i) {
+            case 0:
+                target = 0;
+                break;
+            case 1:
+                target = qMax(0, target - 1);
+                break;
+            case 2:
+                target = qMin(rows - 1, target + 1);
+                break;
+            default:
+                target = rows - 1;
+            }
+            if (m_engine->setCurrentRow(target) && m_grid)
+                m_grid->scrollTo(m_model->index(target, 0));
+        });
+        row->addWidget(b);
+        m_navButtons << b;
+    }
+    m_position = new QLabel(nav);
+    row->addWidget(m_position);
+    row->addStretch();
+    Q_UNUSED(glyphs)
+    m_navigator = nav;
+    placeIn(container, nav);
+}
+
+QToolButton *CXDataView::commandButton(int code) const { return m_buttons.value(code); }
+
+QToolButton *CXDataView::navigationButton(int which) const { return m_navButtons.value(which); }
+
+DvField &CXDataView::addField(const QString &name, const QString &control, int attributes)
+{
+    return m_engine->addField(name, control, attributes);
+}
+
+DvField &CXDataView::addField(const QString &name, QWidget *control, int attributes)
+{
+    DvField &f = m_engine->addField(name, QString(), attributes);
+    if (control) {
+        m_controls.insert(f.index(), control);
+        m_screenControl.insert(f.index(), true);
+    }
+    return f;
+}
+
+QWidget *CXDataView::Component(const DvField &field) const { return m_controls.value(field.index()); }
+
+void CXDataView::setSqlSelect(const QString &sql, const QVariantList &values)
+{
+    m_engine->SqlSelect = sql;
+    m_engine->SqlSelectValues = values;
+}
+
+void CXDataView::setDataSource(const RowSet &rows)
+{
+    m_engine->setDataSource(rows);
+    if (m_model)
+        m_model->rebuildColumns();
+    Q_EMIT GetGridProperties();
+    updateCommands();
+}
+
+void CXDataView::setAccessRight(int right)
+{
+    m_engine->AccessRight = right;
+    updateCommands();
+}
+
+void CXDataView::setEditInGrid(bool on)
+{
+    m_editInGrid = on;
+    if (m_model)
+        m_model->setEditable(on);
+}
+
+void CXDataView::setParent(CXDataView *master) { m_engine->setParent(master ? master->m_engine.get() : nullptr); }
+
+void CXDataView::setEnabled(bool on)
+{
+    m_enabled = on;
+    for (QWidget *w : {static_cast<QWidget *>(m_grid), m_details.data(), m_commands.data(), m_navigator.data()})
+        if (w)
+            w->setEnabled(on);
+}
+
+bool CXDataView::Refresh(bool skipRefreshCombo, bool ignoreLoadPK)
+{
+    Q_UNUSED(ignoreLoadPK)
+    const bool firstTime = !m_engine->Refreshed();
+    if (firstTime && m_model)
+        m_model->rebuildColumns();
+    if (firstTime || !skipRefreshCombo) {
+        if (m_engine->SqlSelect.isEmpty() && !m_engine->TableName.isEmpty())
+            m_engine->sql(); // the lookups must be known before the lists are read
+        bindControls();
+    }
+    const bool ok = m_engine->Refresh(skipRefreshCombo);
+    if (m_model && firstTime)
+        m_model->rebuildColumns();
+    if (firstTime && m_grid) {
+        m_grid->resizeColumnsToContents();
+        Q_EMIT GetGridProperties();
+    }
+    showRecord();
+    updateCommands();
+    updateColours();
+    return ok;
+}
+
+// Makes the controls of the details panel and fills the combo lists.
+void CXDataView::bindControls()
+{
+    QFormLayout *form = nullptr;
+    if (m_details) {
+        form = qobject_cast<QFormLayout *>(m_details->layout());
+        if (!form) {
+            form = new QFormLayout(m_details);
+            form->setLabelAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+            form->setRowWrapPolicy(QFormLayout::DontWrapRows);
+        }
+    }
+    for (int i = 0; i < m_engine->fieldCount(); ++i) {
+        DvField &f = *m_engine->field(i);
+        if (!m_controls.value(i) && form && f.control().kind != ControlSpec::Kind::None && f.control().kind != ControlSpec::Kind::Unknown) {
+            QWidget *c = makeControl(f, m_details);
+            m_controls.insert(i, c);
+            form->addRow(f.Caption, c);
+        }
+        QWidget *c = m_controls.value(i);
+        auto *combo = qobject_cast<QComboBox *>(c);
+        if (!combo || !f.isLookup())
+            continue;
+        m_ignoreDefault = false;
+        Q_EMIT BindDBComponent(combo);
+        if (m_ignoreDefault)
+            continue;
+        QSignalBlocker block(combo);
+        combo->clear();
+        combo->addItem(QString(), QVariant());
+        try {
+            const RowSet rows = f.comboRows();
+            for (int r = 0; r < rows.size(); ++r)
+                combo->addItem(rows.value(r, 1).toString(), rows.value(r, 0));
+        } catch (const DbError &e) {
+            showMessage(e.userMessage());
+        }
+    }
+}
+
+QWidget *CXDataView::makeControl(DvField &f, QWidget *parent)
+{
+    const int index = f.index();
+    switch (f.control().kind) {
+    case ControlSpec::Kind::DataCombo: {
+        auto *c = new QComboBox(parent);
+        c->setEditable(false);
+        connect(c, &QComboBox::currentIndexChanged, this, [this, index, c](int) {
+            if (!m_filling && m_engine->State() != StateBrowse)
+                m_engine->field(index)->setValue(c->currentData());
+        });
+        return c;
+    }
+    case ControlSpec::Kind::CheckBox: {
+        auto *c = new QCheckBox(parent);
+        connect(c, &QCheckBox::toggled, this, [this, index](bool on) {
+            if (!m_filling && m_engine->State() != StateBrowse)
+                m_engine->field(index)->setValue(on ? 1 : 0);
+        });
+        return c;
+    }
+    case ControlSpec::Kind::OptionFrame: {
+        auto *box = new QGroupBox(parent);
+        auto *row = new QHBoxLayout(box);
+        auto *group = new QButtonGroup(box);
+        for (int i = 0; i < f.control().options.size(); ++i) {
+            auto *r = new QRadioButton(f.control().options.at(i), box);
+            group->addButton(r, i);
+            row->addWidget(r);
+        }
+        connect(group, &QButtonGroup::idToggled, this, [this, index](int id, bool on) {
+            if (on && !m_filling && m_engine->State() != StateBrowse)
+                m_engine->field(index)->setValue(m_engine->field(index)->OptionBase + id);
+        });
+        return box;
+    }
+    default:
+        break;
+    }
+    if (f.isDate() && f.control().kind == ControlSpec::Kind::TextBox) {
+        auto *d = new ShamsiD(parent);
+        connect(d, &ShamsiD::dateTextChanged, this, [this, index](const QString &text) {
+            if (!m_filling && m_engine->State() != StateBrowse)
+                m_engine->field(index)->setValue(text);
+        });
+        return d;
+    }
+    auto *e = new QLineEdit(parent);
+    if (f.control().kind == ControlSpec::Kind::ReadOnlyText)
+        e->setReadOnly(true);
+    connect(e, &QLineEdit::textEdited, this, [this, index](const QString &text) {
+        if (!m_filling && m_engine->State() != StateBrowse)
+            m_engine->field(index)->setValue(text);
+    });
+    return e;
+}
+
+// The radio buttons of a bound frame, in tab order: the focus chain walked
+// from the frame itself.
+static QList<QRadioButton *> radiosInTabOrder(QWidget *frame)
+{
+    const QList<QRadioButton *> radios = frame->findChildren<QRadioButton *>();
+    QList<QRadioButton *> ordered;
+    if (radios.isEmpty())
+        return ordered;
+    QWidget *w = frame->nextInFocusChain();
+    while (w && w != frame && ordered.size() < radios.size()) {
+        if (auto *r = qobject_cast<QRadioButton *>(w); r && radios.contains(r) && !ordered.contains(r))
+            ordered << r;
+        w = w->nextInFocusChain();
+    }
+    for (QRadioButton *r : radios)
+        if (!ordered.contains(r))
+            ordered << r;
+    return ordered;
+}
+
+void CXDataView::showRecord()
+{
+    m_filling = true;
+    const bool editing = m_engine->State() != StateBrowse;
+    for (auto it = m_controls.constBegin(); it != m_controls.constEnd(); ++it) {
+        QWidget *c = it.value();
+        DvField *f = m_engine->field(it.key());
+        if (!c || !f)
+            continue;
+        const QVariant v = f->Value();
+        const bool canEdit = editing && f->writable();
+        if (auto *d = qobject_cast<ShamsiD *>(c)) {
+            d->setDateText(v.toString());
+            d->setLocked(!canEdit);
+        } else if (auto *e = qobject_cast<QLineEdit *>(c)) {
+            e->setText(f->isLookup() || f->isDate() ? f->Text() : v.toString());
+            e->setReadOnly(!canEdit || f->control().kind == ControlSpec::Kind::ReadOnlyText);
+        } else if (auto *combo = qobject_cast<QComboBox *>(c)) {
+            int at = combo->findData(v);
+            if (at < 0 && v.isValid() && !v.isNull()) {
+                // A value whose row the list does not hold (a limited list).
+                combo->addItem(f->Text(), v);
+                at = combo->count() - 1;
+            }
+            combo->setCurrentIndex(at < 0 ? 0 : at);
+            combo->setEnabled(canEdit);
+        } else if (auto *check = qobject_cast<QCheckBox *>(c)) {
+            check->setChecked(v.toInt() != 0);
+            check->setEnabled(canEdit);
+        } else {
+            const QList<QRadioButton *> radios = radiosInTabOrder(c);
+            if (!radios.isEmpty()) {
+                const int option = v.isNull() ? -1 : v.toInt() - f->OptionBase;
+                for (int i = 0; i < radios.size(); ++i) {
+                    radios.at(i)->setAutoExclusive(false);
+                    radios.at(i)->setChecked(i == option);
+                    radios.at(i)->setAutoExclusive(true);
+                    radios.at(i)->setEnabled(canEdit);
+                }
+            }
+        }
+    }
+    m_filling = false;
+    if (m_position)
+        m_position->setText(m_engine->DataRows() == 0 ? QString()
+                                                     : QStringLiteral("%1 از %2").arg(m_engine->currentRow() + 1).arg(m_engine->DataRows()));
+}
+
+// Screen controls are read back before a save (engine-made ones write as
+// they change).
+void CXDataView::collectRecord()
+{
+    for (auto it = m_controls.constBegin(); it != m_controls.constEnd(); ++it) {
+        if (!m_screenControl.value(it.key()))
+            continue;
+        QWidget *c = it.value();
+        DvField *f = m_engine->field(it.key());
+        if (!c || !f || !f->writable())
+            continue;
+        if (auto *d = qobject_cast<ShamsiD *>(c)) {
+            d->ISDataOK();
+            f->setValue(d->dateText());
+        } else if (auto *e = qobject_cast<QLineEdit *>(c)) {
+            f->setValue(e->text());
+        } else if (auto *combo = qobject_cast<QComboBox *>(c)) {
+            f->setValue(combo->currentData());
+        } else if (auto *check = qobject_cast<QCheckBox *>(c)) {
+            f->setValue(check->isChecked() ? 1 : 0);
+        } else {
+            const QList<QRadioButton *> radios = radiosInTabOrder(c);
+            for (int i = 0; i < radios.size(); ++i)
+                if (radios.at(i)->isChecked())
+                    f->setValue(f->OptionBase + i);
+        }
+    }
+}
+
+bool CXDataView::command(int code)
+{
+    if (!CommandEnabled(code))
+        return false;
+    if (code == CmdPrint) {
+        bool cancel = false;
+        Q_EMIT CommandClick(code, cancel);
+        if (cancel)
+            return false;
+        PrintGrid(false);
+        Q_EMIT AfterCommandClick(code);
+        return true;
+    }
+    const bool ok = m_engine->command(code);
+    if (ok && (code == CmdNew || code == CmdEdit)) {
+        // The first editable control takes the focus.
+        for (int i = 0; i < m_engine->fieldCount(); ++i) {
+            QWidget *c = m_controls.value(i);
+            if (c && c->isEnabled() && m_engine->field(i)->writable()) {
+                c->setFocus();
+                break;
+            }
+        }
+        if (m_editInGrid && m_grid && m_engine->currentRow() >= 0)
+            m_grid->setFocus();
+    }
+    showRecord();
+    updateCommands();
+    updateColours();
+    return ok;
+}
+
+bool CXDataView::CommandEnabled(int code) const
+{
+    if (!m_enabled)
+        return false;
+    if (m_enabledOverride.contains(code) && !m_enabledOverride.value(code))
+        return false;
+    // 127, 64 and 0 are the read-only lists.
+    const bool readOnlyList = m_options == 127 || m_options == 64 || m_options == 0;
+    if (readOnlyList && (code == CmdNew || code == CmdEdit || code == CmdDelete || code == CmdSave))
+        return false;
+    if (code == kFind || code == kFilter)
+        return m_engine->State() == StateBrowse;
+    if (code == kClose)
+        return true;
+    return m_engine->commandAllowed(code);
+}
+
+void CXDataView::setCommandEnabled(int code, bool on)
+{
+    m_enabledOverride.insert(code, on);
+    updateCommands();
+}
+
+bool CXDataView::CommandVisible(int code) const { return m_visibleOverride.value(code, true); }
+
+void CXDataView::setCommandVisible(int code, bool on)
+{
+    m_visibleOverride.insert(code, on);
+    updateCommands();
+}
+
+void CXDataView::updateCommands()
+{
+    for (auto it = m_buttons.constBegin(); it != m_buttons.constEnd(); ++it) {
+        if (!it.value())
+            continue;
+        it.value()->setEnabled(CommandEnabled(it.key()));
+        it.value()->setVisible(CommandVisible(it.key()));
+    }
+    const bool browsing = m_engine->State() == StateBrowse;
+    for (QToolButton *b : m_navButtons)
+        if (b)
+            b->setEnabled(browsing && m_engine->DataRows() > 0);
+}
+
+void CXDataView::updateColours()
+{
+    if (!m_details)
+        return;
+    QColor c = DetailsNormalColor;
+    if (m_engine->State() == StateAdd)
+        c = DetailsNewColor;
+    else if (m_engine->State() == StateEdit)
+        c = DetailsEditColor;
+    QPalette p = m_details->palette();
+    p.setColor(QPalette::Window, c);
+    m_details->setPalette(p);
+}
+
+void CXDataView::showMessage(const QString &text)
+{
+    if (messageHook()) {
+        messageHook()(text);
+        return;
+    }
+    QWidget *parent = m_grid ? m_grid->window() : (m_details ? m_details->window() : nullptr);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("پيام سيستم"), text, QMessageBox::Ok, parent);
+    box.setLayoutDirection(Qt::RightToLeft);
+    box.exec();
+}
+
+bool CXDataView::askDelete(const QString &question)
+{
+    if (questionHook())
+        return questionHook()(question);
+    QWidget *parent = m_grid ? m_grid->window() : nullptr;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("حذف"), question, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setLayoutDirection(Qt::RightToLeft);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void CXDataView::ShowFilter()
+{
+    if (filterHandler())
+        filterHandler()(*this);
+    else
+        showMessage(QStringLiteral("پنجره فيلتر در دسترس نيست."));
+}
+
+void CXDataView::Find()
+{
+    if (!m_grid || m_engine->DataRows() == 0)
+        return;
+    bool ok = false;
+    const QString text = QInputDialog::getText(m_grid->window(), QStringLiteral("جستجو"), QStringLiteral("متن مورد جستجو:"), QLineEdit::Normal,
+                                               QString(), &ok);
+    if (!ok || text.trimmed().isEmpty())
+        return;
+    const int column = qMax(0, m_grid->currentIndex().column());
+    const int field = m_model->fieldOfColumn(column);
+    const int from = m_engine->currentRow();
+    const int found = m_engine->findRow(field, text, from + 1);
+    if (found < 0) {
+        showMessage(QStringLiteral("موردي يافت نشد."));
+        return;
+    }
+    if (m_engine->setCurrentRow(found))
+        m_grid->scrollTo(m_model->index(found, column));
+}
+
+void CXDataView::PrintGrid(bool)
+{
+    if (printHandler())
+        printHandler()(*this);
+    else
+        showMessage(QStringLiteral("چاپ در اين نسخه هنوز در دسترس نيست."));
+}

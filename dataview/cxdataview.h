@@ -1,0 +1,180 @@
+#pragma once
+// CXDataView: what a screen lists and edits rows through. It draws the
+// engine (DvEngine) into the containers the screen hands over: the grid, the
+// details panel, the command bar and the navigator (any may be missing), and
+// turns the engine's callbacks into signals.
+//
+// Setting up, in the screens' order: Init(...), TableName / SqlSelect /
+// setDataSource, AccessRight, colours and procedures, AddJoin, addField
+// (+ field properties), EditInGrid, SQLOrderBy / setSQLWhere, children's
+// setParent, then Refresh on the master.
+
+#include "dvengine.h"
+#include "dvgrid.h"
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QLabel>
+#include <QTableView>
+#include <QToolButton>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class Connection;
+
+class CXDataView : public QObject {
+    Q_OBJECT
+
+public:
+    explicit CXDataView(Connection &connection, QObject *parent = nullptr);
+    ~CXDataView() override;
+
+    // The engine itself (rows, fields, state, commands).
+    DvEngine &engine() { return *m_engine; }
+    // Releases the widgets and rows; harmless when called twice.
+    void Done();
+
+    // Options: 223 editable (grid, details, command bar, navigator), 127
+    // read-only list, 15 sub-record views ...; what is drawn follows the
+    // containers actually handed over; of the options only the read-only
+    // lists (127, 64, 0) matter: their rows are never changed.
+    void Init(QWidget *picGrid, QWidget *picDetails, QWidget *picCommands, QWidget *picNavigation, int options);
+
+    // ---- row source and setup (forwarded to the engine) ----
+    QString TableName() const { return m_engine->TableName; }
+    void setTableName(const QString &name) { m_engine->TableName = name; }
+    void setViewName(const QString &name) { m_engine->ViewName = name; }
+    void setSqlSelect(const QString &sql, const QVariantList &values = {});
+    void setDataSource(const RowSet &rows);
+    void setSQLWhere(const QString &condition, const QVariantList &values = {}) { m_engine->setSQLWhere(condition, values); }
+    QString SQLWhere() const { return m_engine->SQLWhere(); }
+    void setSQLOrderBy(const QString &orderBy) { m_engine->SQLOrderBy = orderBy; }
+    QString sql() { return m_engine->sql(); }
+    void setInsertSPName(const QString &n) { m_engine->InsertSPName = n; }
+    void setUpdateSPName(const QString &n) { m_engine->UpdateSPName = n; }
+    void setDeleteSPName(const QString &n) { m_engine->DeleteSPName = n; }
+    QString AddJoin(const QString &left, int kind, const QString &right, const QString &leftField, const QString &rightField)
+    {
+        return m_engine->AddJoin(left, kind, right, leftField, rightField);
+    }
+    // A column with a control the engine makes ("TextBox", "DataCombo",
+    // "CheckBox", "Disable", "Frame(a,b)", "" for none).
+    DvField &addField(const QString &name, const QString &control = QString(), int attributes = 0);
+    // A column bound to a control of the screen: a line edit, combo box,
+    // check box, ShamsiD date control, or a frame (group box / widget) of
+    // radio buttons standing for OptionBase, OptionBase + 1, ... in tab order.
+    DvField &addField(const QString &name, QWidget *control, int attributes = 0);
+    DvField *Fields(const QString &name) { return m_engine->field(name); }
+    DvField *Fields(int index) { return m_engine->field(index); }
+    // The control the engine made or bound for a field.
+    QWidget *Component(const DvField &field) const;
+
+    int AccessRight() const { return m_engine->AccessRight; }
+    void setAccessRight(int right);
+    bool EditInGrid() const { return m_editInGrid; }
+    void setEditInGrid(bool on);
+    using QObject::setParent;
+    void setParent(CXDataView *master);
+    bool Enabled() const { return m_enabled; }
+    void setEnabled(bool on);
+
+    // ---- reading and moving ----
+    bool Refresh(bool skipRefreshCombo = false, bool ignoreLoadPK = false);
+    bool Refreshed() const { return m_engine->Refreshed(); }
+    int DataRows() const { return m_engine->DataRows(); }
+    int State() const { return m_engine->State(); }
+    QString CurrentKey() const { return m_engine->CurrentKey(); }
+    QString FieldText(int field, int row) { return m_engine->FieldText(field, row); }
+    QVariant FieldValue(int field, int row) { return m_engine->FieldValue(field, row); }
+    QString id() const { return m_engine->id(); }
+    void setId(const QString &id) { m_engine->setId(id); }
+    // A message to the user (a right-to-left box, or the installed hook).
+    void showMessage(const QString &text);
+
+    // ---- commands (as their buttons) ----
+    bool command(int code);
+    bool AddNew() { return command(CmdNew); }
+    bool Edit() { return command(CmdEdit); }
+    bool Save() { return command(CmdSave); }
+    bool DeleteRecord() { return command(CmdDelete); }
+    bool CanLostFocus() const { return m_engine->CanLostFocus(); }
+    bool CommandEnabled(int code) const;
+    void setCommandEnabled(int code, bool on);
+    bool CommandVisible(int code) const;
+    void setCommandVisible(int code, bool on);
+    void ShowFilter();
+    void Find();
+    // Prints the grid (the report window; a clear message while it is missing).
+    void PrintGrid(bool printWithParent = false);
+
+    // The filter window and the print path, installed by their modules.
+    static void setShowFilterHandler(std::function<void(CXDataView &)> handler);
+    static void setPrintHandler(std::function<void(CXDataView &)> handler);
+    // Replaces the message boxes (tests, scripted runs): messages, and the
+    // yes/no question before a delete.
+    static void setMessageHooks(std::function<void(const QString &)> message, std::function<bool(const QString &)> question);
+
+    // Inside a BindDBComponent handler: the engine leaves that control alone.
+    void IgnoreDefaultAction() { m_ignoreDefault = true; }
+
+    // ---- colours of the details panel per state ----
+    QColor DetailsNormalColor, DetailsNewColor, DetailsEditColor, DetailsDeleteColor;
+    QColor DetailBackGround;
+    // Windows colour numbers (red lowest byte), as screens write them.
+    static QColor fromWindowsColor(quint32 bgr);
+
+    // ---- the grid ----
+    QTableView *Grid() const { return m_grid; }
+    DvFlexGrid &FlexGrid() { return *m_flex; }
+
+    // The widgets made for the command bar and navigator (tests, layout).
+    QToolButton *commandButton(int code) const;
+    QToolButton *navigationButton(int which) const; // 0 first, 1 prev, 2 next, 3 last
+    QWidget *detailsPanel() const { return m_details; }
+
+Q_SIGNALS:
+    void BindDBComponent(QWidget *component);
+    void FillDetailsWithData(const DvClip &clip, bool fetched);
+    void GetDataValidation(const DvClip &values, QStringList &errors);
+    void CommandClick(int command, bool &cancel);
+    void AfterCommandClick(int command);
+    void GetGridProperties();
+    void AfterSPExecute(int kind, const QVariantList &arguments);
+
+private:
+    friend class DvGridModel;
+    void buildGrid(QWidget *container);
+    void buildDetails(QWidget *container);
+    void buildCommands(QWidget *container);
+    void buildNavigator(QWidget *container);
+    void bindControls();
+    void showRecord();
+    void collectRecord();
+    void updateCommands();
+    void updateColours();
+    bool askDelete(const QString &question);
+    QWidget *makeControl(DvField &field, QWidget *parent);
+
+    std::unique_ptr<DvEngine> m_engine;
+    QPointer<QTableView> m_grid;
+    QPointer<QWidget> m_details;
+    QPointer<QWidget> m_commands;
+    QPointer<QWidget> m_navigator;
+    QPointer<QLabel> m_position;
+    DvGridModel *m_model = nullptr;
+    std::unique_ptr<DvFlexGrid> m_flex;
+    QHash<int, QPointer<QWidget>> m_controls;     // field index -> control
+    QHash<int, bool> m_screenControl;             // bound from the screen
+    QHash<int, QPointer<QToolButton>> m_buttons;  // command code -> button
+    QList<QPointer<QToolButton>> m_navButtons;
+    QHash<int, bool> m_enabledOverride, m_visibleOverride;
+    int m_options = 223;
+    bool m_editInGrid = false;
+    bool m_enabled = true;
+    bool m_ignoreDefault = false;
+    bool m_filling = false;
+};

@@ -1,0 +1,331 @@
+// A small screen built the way the program's screens are: an employee
+// master with its details panel, command bar and navigator, a dependants
+// child, engine-made and screen-bound controls; driven through its buttons
+// and controls on the offscreen platform, on SQLite and on the server.
+
+#include "connection.h"
+#include "cxdataview.h"
+#include "shamsid.h"
+#include "test_target.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+
+// Types as a keyboard would, Persian letters included.
+void typeText(QWidget *w, const QString &text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+// The demo screen: containers as a screen hands them over.
+struct DemoScreen {
+    QWidget window;
+    QWidget *grid, *details, *commands, *nav, *childGrid, *childCommands;
+    QLineEdit *mobile;     // a screen control bound to a column
+    QGroupBox *religion;   // a frame of option buttons bound with OptionBase 1
+    QRadioButton *r1, *r2, *r3;
+    std::unique_ptr<CXDataView> dv, family;
+
+    explicit DemoScreen(Connection &c)
+    {
+        window.setLayoutDirection(Qt::RightToLeft);
+        auto *l = new QVBoxLayout(&window);
+        grid = new QWidget;
+        details = new QWidget;
+        commands = new QWidget;
+        nav = new QWidget;
+        childGrid = new QWidget;
+        childCommands = new QWidget;
+        mobile = new QLineEdit;
+        religion = new QGroupBox(QStringLiteral("دين"));
+        auto *rl = new QHBoxLayout(religion);
+        r1 = new QRadioButton(QStringLiteral("شيعه"));
+        r2 = new QRadioButton(QStringLiteral("سني"));
+        r3 = new QRadioButton(QStringLiteral("مسيحي"));
+        // Placed in one order, tabbed in another: the tab order counts.
+        rl->addWidget(r3);
+        rl->addWidget(r1);
+        rl->addWidget(r2);
+        for (QWidget *w : {commands, grid, details, static_cast<QWidget *>(mobile), static_cast<QWidget *>(religion), nav, childCommands, childGrid})
+            l->addWidget(w);
+        QWidget::setTabOrder(r1, r2);
+        QWidget::setTabOrder(r2, r3);
+
+        dv = std::make_unique<CXDataView>(c);
+        dv->Init(grid, details, commands, nav, 223);
+        dv->setTableName(QStringLiteral("personel"));
+        dv->addField(QStringLiteral("Personelid"), QStringLiteral("TextBox")).Caption = QStringLiteral("كد پرسنلي");
+        dv->addField(QStringLiteral("PersOnelName"), QStringLiteral("TextBox")).Caption = QStringLiteral("نام");
+        dv->addField(QStringLiteral("PersonelFamily"), QStringLiteral("TextBox")).Caption = QStringLiteral("نام خانوادگي");
+        dv->addField(QStringLiteral("Jensiat"), QStringLiteral("Frame(مرد,زن)")).Caption = QStringLiteral("جنسيت");
+        dv->addField(QStringLiteral("BirthDate"), QStringLiteral("TextBox"), kAttrShamsiDate).Caption = QStringLiteral("تاريخ تولد");
+        DvField &city = dv->addField(QStringLiteral("CityCode->Cityname"), QStringLiteral("DataCombo"));
+        city.Caption = QStringLiteral("شهر");
+        city.ComboWhereCondition = QStringLiteral("city.ProvinceID = ?");
+        city.ComboWhereValues = {1};
+        dv->addField(QStringLiteral("flagBimehOlad"), QStringLiteral("CheckBox")).Caption = QStringLiteral("بيمه اولاد");
+        dv->addField(QStringLiteral("Mobile"), mobile, kAttrNotInGrid);
+        dv->addField(QStringLiteral("Din"), religion, kAttrNotInGrid).OptionBase = 1;
+        dv->setSQLOrderBy(QStringLiteral("personel.Personelid"));
+
+        family = std::make_unique<CXDataView>(c);
+        family->Init(childGrid, nullptr, childCommands, nullptr, 15);
+        family->setTableName(QStringLiteral("Family"));
+        family->addField(QStringLiteral("nameTakafol"), QStringLiteral("TextBox")).Caption = QStringLiteral("نام");
+        family->addField(QStringLiteral("BirthDate"), QStringLiteral("TextBox"), kAttrShamsiDate).Caption = QStringLiteral("تاريخ تولد");
+        family->setEditInGrid(true);
+        family->setParent(dv.get());
+        window.resize(900, 700);
+        window.show();
+    }
+
+    QLineEdit *edit(int field) const { return qobject_cast<QLineEdit *>(dv->Component(*dv->Fields(field))); }
+};
+
+} // namespace
+
+class TestCXDataView : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestTarget> m_t;
+    std::unique_ptr<Connection> m_c;
+    QStringList m_messages;
+    bool m_deleteAnswer = true;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        REQUIRE_TEST_TARGET();
+        m_t = std::make_unique<TestTarget>();
+        m_t->init();
+        m_c = m_t->open(DatabaseKind::Personnel);
+        m_c->exec(QStringLiteral("INSERT INTO personel (Personelid, PersOnelName, PersonelFamily, CityCode, Din, Jensiat, Mobile) "
+                                 "VALUES (11, 'علي', 'رضايي', 1, 1, 0, '09121111111'), (12, 'مريم', 'كريمي', 2, 2, 1, '09122222222')"));
+        m_c->exec(QStringLiteral("INSERT INTO Family (Personelid, nameTakafol, BirthDate) VALUES (11, 'سارا', '13900505'), (11, 'امير', '13920606'), (12, 'نيما', '13950101')"));
+        CXDataView::setMessageHooks([this](const QString &m) { m_messages << m; }, [this](const QString &) { return m_deleteAnswer; });
+    }
+
+    void cleanupTestCase()
+    {
+        CXDataView::setMessageHooks({}, {});
+        m_c.reset();
+        m_t.reset();
+    }
+
+    void init() { m_messages.clear(); }
+
+    void showsRowsAndFollowsTheMaster()
+    {
+        DemoScreen s(*m_c);
+        QVERIFY(s.dv->Refresh(false, false));
+        QCOMPARE(s.dv->DataRows(), 2);
+        // The caption row counts in rows; column 0 is the row marker.
+        QCOMPARE(s.dv->FlexGrid().rows(), 3);
+        QCOMPARE(s.dv->FlexGrid().TextMatrix(0, 1), QStringLiteral("كد پرسنلي"));
+        QCOMPARE(s.dv->FlexGrid().TextMatrix(1, 3), QStringLiteral("رضايي"));
+        QCOMPARE(s.dv->FlexGrid().TextMatrix(2, 6), m_c->scalar(QStringLiteral("SELECT Cityname FROM city WHERE cityCode = 2")).toString());
+        QCOMPARE(s.dv->FlexGrid().ColKey(3), QStringLiteral("PersonelFamily"));
+        s.dv->FlexGrid().setTextMatrix(0, 3, QStringLiteral("فاميلي"));
+        QCOMPARE(s.dv->Grid()->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("فاميلي"));
+        // The details panel shows the current record, the bound controls too.
+        QCOMPARE(s.edit(2)->text(), QStringLiteral("رضايي"));
+        QCOMPARE(s.mobile->text(), QStringLiteral("09121111111"));
+        QVERIFY(s.r1->isChecked());
+        QVERIFY(s.edit(2)->isReadOnly());
+        QCOMPARE(s.family->DataRows(), 2);
+        // The navigator's "next" moves master and child.
+        QTest::mouseClick(s.dv->navigationButton(2), Qt::LeftButton);
+        QCOMPARE(s.dv->CurrentKey(), QStringLiteral("12"));
+        QCOMPARE(s.edit(2)->text(), QStringLiteral("كريمي"));
+        QVERIFY(s.r2->isChecked());
+        QCOMPARE(s.family->DataRows(), 1);
+        QCOMPARE(s.family->FlexGrid().TextMatrix(1, 1), QStringLiteral("نيما"));
+        // The option frame made by the engine shows "زن" for 1.
+        auto *gender = s.dv->Component(*s.dv->Fields(QStringLiteral("Jensiat")));
+        const QList<QRadioButton *> options = gender->findChildren<QRadioButton *>();
+        QCOMPARE(options.size(), 2);
+        QVERIFY(options.at(1)->isChecked());
+        // Dates show as yyyy/mm/dd in the grid.
+        QCOMPARE(s.family->FlexGrid().TextMatrix(1, 2), QStringLiteral("1395/01/01"));
+    }
+
+    void addThroughTheButtons()
+    {
+        DemoScreen s(*m_c);
+        QVERIFY(s.dv->Refresh());
+        bool cancelSave = false;
+        QList<int> after;
+        connect(s.dv.get(), &CXDataView::CommandClick, this, [&](int code, bool &cancel) {
+            if (code == CmdSave && cancelSave)
+                cancel = true;
+        });
+        connect(s.dv.get(), &CXDataView::AfterCommandClick, this, [&](int code) { after << code; });
+        QTest::mouseClick(s.dv->commandButton(CmdNew), Qt::LeftButton);
+        QCOMPARE(s.dv->State(), int(StateAdd));
+        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+        QApplication::processEvents(); // the details panel is laid out
+        QVERIFY(!s.edit(1)->isReadOnly());
+        QTest::keyClicks(s.edit(0), QStringLiteral("13"));
+        typeText(s.edit(1), QStringLiteral("زهرا"));
+        typeText(s.edit(2), QStringLiteral("موسوي"));
+        // Option "زن" of the engine's frame, the third religion in tab order.
+        auto *gender = s.dv->Component(*s.dv->Fields(QStringLiteral("Jensiat")));
+        QTest::keyClick(gender->findChildren<QRadioButton *>().at(1), Qt::Key_Space);
+        s.r3->setChecked(true);
+        s.mobile->setText(QStringLiteral("09123333333"));
+        // A date typed into the date control.
+        auto *date = qobject_cast<ShamsiD *>(s.dv->Component(*s.dv->Fields(QStringLiteral("BirthDate"))));
+        QVERIFY(date);
+        date->setDateText(QStringLiteral("1403/12/30"));
+        // The city list is limited to the first province.
+        auto *city = qobject_cast<QComboBox *>(s.dv->Component(*s.dv->Fields(QStringLiteral("CityCode"))));
+        const int inProvince = m_c->scalar(QStringLiteral("SELECT COUNT(*) FROM city WHERE ProvinceID = 1")).toInt();
+        QVERIFY2(city->count() == inProvince + 1, qPrintable(m_messages.join('\n'))); // and the empty choice
+        city->setCurrentIndex(city->findText(QStringLiteral("تهران")));
+        auto *insured = qobject_cast<QCheckBox *>(s.dv->Component(*s.dv->Fields(QStringLiteral("flagBimehOlad"))));
+        QTest::keyClick(insured, Qt::Key_Space);
+
+        // Save cancelled by the screen: nothing written, still adding.
+        cancelSave = true;
+        QTest::mouseClick(s.dv->commandButton(CmdSave), Qt::LeftButton);
+        QCOMPARE(s.dv->State(), int(StateAdd));
+        QCOMPARE(m_c->scalar(QStringLiteral("SELECT COUNT(*) FROM personel WHERE Personelid = 13")).toInt(), 0);
+        cancelSave = false;
+        QTest::mouseClick(s.dv->commandButton(CmdSave), Qt::LeftButton);
+        QVERIFY2(s.dv->State() == StateBrowse, qPrintable(m_messages.join('\n')));
+        const RowSet r = m_c->rows(QStringLiteral("SELECT PersOnelName, Jensiat, Din, Mobile, BirthDate, CityCode, flagBimehOlad FROM personel WHERE Personelid = 13"));
+        QCOMPARE(r.size(), 1);
+        QCOMPARE(r.value(0, 0).toString(), QStringLiteral("زهرا"));
+        QCOMPARE(r.value(0, 1).toInt(), 1);
+        QCOMPARE(r.value(0, 2).toInt(), 3); // OptionBase 1, third in tab order
+        QCOMPARE(r.value(0, 3).toString(), QStringLiteral("09123333333"));
+        QCOMPARE(r.value(0, 4).toString(), QStringLiteral("14031230"));
+        QCOMPARE(r.value(0, 5).toInt(), 1);
+        QCOMPARE(r.value(0, 6).toInt(), 1);
+        QCOMPARE(after, QList<int>({CmdNew, CmdSave}));
+        QCOMPARE(s.dv->CurrentKey(), QStringLiteral("13"));
+
+        // A dependant for the new employee, edited in the child's grid.
+        QTest::mouseClick(s.family->commandButton(CmdNew), Qt::LeftButton);
+        QCOMPARE(s.family->State(), int(StateAdd));
+        // The new record is an extra row of the grid, edited in its cells.
+        QAbstractItemModel *cells = s.family->Grid()->model();
+        QCOMPARE(cells->rowCount(), 1);
+        QVERIFY(cells->flags(cells->index(0, 0)) & Qt::ItemIsEditable);
+        QVERIFY(cells->setData(cells->index(0, 0), QStringLiteral("آرش"), Qt::EditRole));
+        QVERIFY(cells->setData(cells->index(0, 1), QStringLiteral("1401/2/3"), Qt::EditRole));
+        QCOMPARE(s.family->FlexGrid().TextMatrix(1, 1), QStringLiteral("آرش"));
+        QTest::mouseClick(s.family->commandButton(CmdSave), Qt::LeftButton);
+        QCOMPARE(m_c->scalar(QStringLiteral("SELECT BirthDate FROM Family WHERE nameTakafol = 'آرش'")).toString(), QStringLiteral("14010203"));
+        QCOMPARE(m_c->scalar(QStringLiteral("SELECT Personelid FROM Family WHERE nameTakafol = 'آرش'")).toLongLong(), 13);
+        QCOMPARE(s.family->DataRows(), 1);
+
+        // Deleting asks; "no" keeps the employee.
+        m_deleteAnswer = false;
+        QTest::mouseClick(s.dv->commandButton(CmdDelete), Qt::LeftButton);
+        QCOMPARE(m_c->scalar(QStringLiteral("SELECT COUNT(*) FROM personel WHERE Personelid = 13")).toInt(), 1);
+        m_deleteAnswer = true;
+        QTest::mouseClick(s.dv->commandButton(CmdDelete), Qt::LeftButton);
+        QCOMPARE(m_c->scalar(QStringLiteral("SELECT COUNT(*) FROM personel WHERE Personelid = 13")).toInt(), 0);
+    }
+
+    void comboConditionAndRefresh()
+    {
+        DemoScreen s(*m_c);
+        QVERIFY(s.dv->Refresh());
+        auto *city = qobject_cast<QComboBox *>(s.dv->Component(*s.dv->Fields(QStringLiteral("CityCode"))));
+        const int first = city->count();
+        s.dv->Fields(QStringLiteral("CityCode"))->ComboWhereValues = {2};
+        // Refresh(true) keeps the lists as they are...
+        QVERIFY(s.dv->Refresh(true));
+        QCOMPARE(city->count(), first);
+        // ...a full refresh reads them again (and keeps the current
+        // employee's own city, which is not in the new list).
+        QVERIFY(s.dv->Refresh(false));
+        QCOMPARE(city->count(), m_c->scalar(QStringLiteral("SELECT COUNT(*) FROM city WHERE ProvinceID = 2")).toInt() + 2);
+        QCOMPARE(city->currentText(), QStringLiteral("تهران"));
+        // The second employee's city (not in the list) is still shown.
+        QTest::mouseClick(s.dv->navigationButton(3), Qt::LeftButton);
+        QCOMPARE(city->currentText(), m_c->scalar(QStringLiteral("SELECT Cityname FROM city WHERE cityCode = 2")).toString());
+    }
+
+    void rightsAndReadOnlyLists()
+    {
+        DemoScreen s(*m_c);
+        s.dv->setAccessRight(8);
+        QVERIFY(s.dv->Refresh());
+        QVERIFY(!s.dv->commandButton(CmdNew)->isEnabled());
+        QVERIFY(!s.dv->commandButton(CmdEdit)->isEnabled());
+        QVERIFY(!s.dv->commandButton(CmdDelete)->isEnabled());
+        QVERIFY(s.dv->commandButton(CmdRefresh)->isEnabled());
+        s.dv->setAccessRight(15);
+        QVERIFY(s.dv->commandButton(CmdEdit)->isEnabled());
+        s.dv->setCommandEnabled(CmdEdit, false);
+        QVERIFY(!s.dv->commandButton(CmdEdit)->isEnabled());
+        // A read-only list never edits, whatever the right.
+        QWidget host;
+        auto *g = new QWidget(&host);
+        auto *c = new QWidget(&host);
+        CXDataView list(*m_c);
+        list.Init(g, nullptr, c, nullptr, 127);
+        list.setTableName(QStringLiteral("personel"));
+        list.addField(QStringLiteral("PersonelFamily"));
+        QVERIFY(list.Refresh());
+        QVERIFY(!list.CommandEnabled(CmdNew));
+        QVERIFY(!list.Edit());
+    }
+
+    void changedByAnotherUserAndBadDates()
+    {
+        DemoScreen s(*m_c);
+        QVERIFY(s.dv->Refresh());
+        QTest::mouseClick(s.dv->commandButton(CmdEdit), Qt::LeftButton);
+        QCOMPARE(s.dv->State(), int(StateEdit));
+        // Moving away is refused while editing.
+        QTest::mouseClick(s.dv->navigationButton(2), Qt::LeftButton);
+        QCOMPARE(s.dv->CurrentKey(), QStringLiteral("11"));
+        s.edit(1)->clear();
+        typeText(s.edit(1), QStringLiteral("عليرضا"));
+        auto other = m_t->open(DatabaseKind::Personnel);
+        other->exec(QStringLiteral("UPDATE personel SET Mobile = '09120000000' WHERE Personelid = 11"));
+        QTest::mouseClick(s.dv->commandButton(CmdSave), Qt::LeftButton);
+        QCOMPARE(m_messages.value(0), QStringLiteral("اطلاعات اين ركورد توسط كاربر ديگري تغيير كرده و تغييرات شما اعمال نخواهد شد لطفا دوباره سعي كنيد"));
+        QCOMPARE(s.dv->State(), int(StateBrowse));
+        QCOMPARE(s.mobile->text(), QStringLiteral("09120000000"));
+        QCOMPARE(m_c->scalar(QStringLiteral("SELECT PersOnelName FROM personel WHERE Personelid = 11")).toString(), QStringLiteral("علي"));
+        // An invalid date typed into a bound text is refused, the input kept.
+        m_messages.clear();
+        QTest::mouseClick(s.dv->commandButton(CmdEdit), Qt::LeftButton);
+        s.dv->Fields(QStringLiteral("BirthDate"))->setValue(QStringLiteral("1402/12/30"));
+        QTest::mouseClick(s.dv->commandButton(CmdSave), Qt::LeftButton);
+        QCOMPARE(s.dv->State(), int(StateEdit));
+        QVERIFY(m_messages.value(0).contains(QStringLiteral("تاريخ")));
+        QTest::mouseClick(s.dv->commandButton(CmdAbort), Qt::LeftButton);
+        QCOMPARE(s.dv->State(), int(StateBrowse));
+    }
+
+    void printWithoutTheReportWindowSaysSo()
+    {
+        DemoScreen s(*m_c);
+        QVERIFY(s.dv->Refresh());
+        QTest::mouseClick(s.dv->commandButton(CmdPrint), Qt::LeftButton);
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY(m_messages.first().contains(QStringLiteral("چاپ")));
+    }
+};
+
+QTEST_MAIN(TestCXDataView)
+#include "tst_cxdataview.moc"
