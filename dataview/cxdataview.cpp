@@ -381,7 +381,11 @@ DvField &CXDataView::addField(const QString &name, const QString &control, int a
 
 DvField &CXDataView::addField(const QString &name, QWidget *control, int attributes)
 {
-    DvField &f = m_engine->addField(name, QString(), attributes);
+    // A bound combo lists its lookup table; a bound check box shows as one.
+    const QString kind = qobject_cast<QComboBox *>(control) ? QStringLiteral("DataCombo")
+        : qobject_cast<QCheckBox *>(control)                 ? QStringLiteral("CheckBox")
+                                                             : QString();
+    DvField &f = m_engine->addField(name, kind, attributes);
     if (control) {
         m_controls.insert(f.index(), control);
         m_screenControl.insert(f.index(), true);
@@ -472,24 +476,37 @@ void CXDataView::bindControls()
             m_controls.insert(i, c);
             form->addRow(f.Caption, c);
         }
-        QWidget *c = m_controls.value(i);
-        auto *combo = qobject_cast<QComboBox *>(c);
-        if (!combo || !f.isLookup())
-            continue;
-        m_ignoreDefault = false;
-        Q_EMIT BindDBComponent(combo);
-        if (m_ignoreDefault)
-            continue;
-        QSignalBlocker block(combo);
-        combo->clear();
-        combo->addItem(QString(), QVariant());
-        try {
-            const RowSet rows = f.comboRows();
-            for (int r = 0; r < rows.size(); ++r)
-                combo->addItem(rows.value(r, 1).toString(), rows.value(r, 0));
-        } catch (const DbError &e) {
-            showMessage(e.userMessage());
-        }
+        fillCombo(f);
+    }
+}
+
+// The list of a combo column: the looked-up rows under its condition.
+void CXDataView::fillCombo(DvField &f)
+{
+    auto *combo = qobject_cast<QComboBox *>(m_controls.value(f.index()));
+    if (!combo || !f.isLookup())
+        return;
+    m_ignoreDefault = false;
+    Q_EMIT BindDBComponent(combo);
+    if (m_ignoreDefault)
+        return;
+    QSignalBlocker block(combo);
+    combo->clear();
+    combo->addItem(QString(), QVariant());
+    try {
+        const RowSet rows = f.comboRows();
+        for (int r = 0; r < rows.size(); ++r)
+            combo->addItem(rows.value(r, 1).toString(), rows.value(r, 0));
+    } catch (const DbError &e) {
+        showMessage(e.userMessage());
+    }
+}
+
+void CXDataView::RefreshCombo(const QString &fieldName)
+{
+    if (DvField *f = m_engine->field(fieldName)) {
+        fillCombo(*f);
+        showRecord();
     }
 }
 

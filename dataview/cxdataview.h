@@ -72,6 +72,8 @@ public:
     DvField *Fields(int index) { return m_engine->field(index); }
     // The control the engine made or bound for a field.
     QWidget *Component(const DvField &field) const;
+    // Reads a combo column's list again (after its ComboWhereCondition changed).
+    void RefreshCombo(const QString &fieldName);
 
     int AccessRight() const { return m_engine->AccessRight; }
     void setAccessRight(int right);
@@ -152,6 +154,7 @@ private:
     void buildCommands(QWidget *container);
     void buildNavigator(QWidget *container);
     void bindControls();
+    void fillCombo(DvField &field);
     void showRecord();
     void collectRecord();
     void updateCommands();

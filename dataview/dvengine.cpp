@@ -28,7 +28,7 @@ const DvFieldPlace &DvField::place() const
 
 bool DvField::isLookup() const
 {
-    return m_spec.name.kind == FieldName::Kind::Lookup || m_spec.name.kind == FieldName::Kind::LookupExpr;
+    return m_spec.name.kind == FieldName::Kind::Lookup || m_spec.name.kind == FieldName::Kind::LookupExpr || place().joinIndex >= 0;
 }
 
 bool DvField::writable() const
@@ -152,6 +152,7 @@ DvField &DvEngine::addField(const QString &name, const QString &control, int att
     f->m_spec.name = ParseFieldName(name);
     f->m_spec.attributes = attributes;
     f->m_control = ParseControlSpec(control);
+    f->m_spec.combo = f->m_control.kind == ControlSpec::Kind::DataCombo;
     f->Caption = f->m_spec.name.key();
     m_fields.push_back(std::move(f));
     m_composedValid = false;

@@ -75,7 +75,8 @@ DvComposed DvQuery::compose()
                 const QString col = (ownTable ? read : metaOf(owner)).columnName(n.column);
                 if (col.isEmpty()) {
                     p.error = QStringLiteral("%1 has no column %2").arg(owner, n.column);
-                } else if (n.kind == FieldName::Kind::Column) {
+                } else if (n.kind == FieldName::Kind::Column
+                           && !(spec.combo && metaOf(owner).foreignKeyOn(col) && !m_meta.displayColumn(metaOf(owner).foreignKeyOn(col)->referencedTable).isEmpty())) {
                     p.valuePos = p.textPos = addItem(owner + QLatin1Char('.') + col);
                     if (ownTable && own.hasColumn(col))
                         p.ownColumn = col;
@@ -128,7 +129,12 @@ DvComposed DvQuery::compose()
                         p.valuePos = addItem(owner + QLatin1Char('.') + col);
                         if (ownTable && own.hasColumn(col))
                             p.ownColumn = col;
-                        if (n.kind == FieldName::Kind::LookupExpr) {
+                        if (n.kind == FieldName::Kind::Column) {
+                            // A combo without an arrow shows the looked-up table's name column.
+                            const QString shown = m_meta.displayColumn(j.rightTable);
+                            p.lookupShown = shown;
+                            p.textPos = addItem(j.alias + QLatin1Char('.') + shown);
+                        } else if (n.kind == FieldName::Kind::LookupExpr) {
                             p.lookupShown = n.expression;
                             p.textPos = addItem(QStringLiteral("(%1)").arg(n.expression));
                         } else {
@@ -168,8 +174,11 @@ DvComposed DvQuery::compose()
         from += QStringLiteral(" LEFT JOIN %1%2 ON %3.%4 = %5.%6")
                     .arg(j.rightTable, same(j.alias, j.rightTable) ? QString() : QStringLiteral(" ") + j.alias, j.leftTable, j.leftField, j.alias,
                          j.rightField);
+        const TableMeta &right = m_meta.table(j.rightTable);
+        c.joinIsLookup << (right.primaryKey.size() == 1 && same(right.primaryKey.first(), j.rightField));
     }
     c.from = from;
+    c.source = source;
     return c;
 }
 
@@ -218,13 +227,38 @@ QString DvQuery::selectSql(const DvComposed &c) const
     return QStringLiteral("SELECT %1 FROM %2%3%4").arg(c.selectItems.join(QStringLiteral(", ")), c.from, whereClause(), orderClause(c));
 }
 
+QString DvQuery::keysFrom(const DvComposed &c) const
+{
+    const QString mentioned = (SQLWhere + QLatin1Char(' ') + SQLOrderBy + QLatin1Char(' ') + FilterSql).toLower();
+    // A join stays when it is mentioned, is not a plain lookup, or carries a
+    // join that stays.
+    QList<bool> keep(c.joins.size(), false);
+    for (int i = static_cast<int>(c.joins.size()) - 1; i >= 0; --i) {
+        const DvJoin &j = c.joins.at(i);
+        bool needed = !c.joinIsLookup.value(i) || mentioned.contains(j.alias.toLower() + QLatin1Char('.'));
+        for (int k = i + 1; k < c.joins.size() && !needed; ++k)
+            needed = keep.at(k) && same(c.joins.at(k).leftTable, j.alias);
+        keep[i] = needed;
+    }
+    QString from = c.source;
+    for (int i = 0; i < c.joins.size(); ++i) {
+        if (!keep.at(i))
+            continue;
+        const DvJoin &j = c.joins.at(i);
+        from += QStringLiteral(" LEFT JOIN %1%2 ON %3.%4 = %5.%6")
+                    .arg(j.rightTable, same(j.alias, j.rightTable) ? QString() : QStringLiteral(" ") + j.alias, j.leftTable, j.leftField, j.alias,
+                         j.rightField);
+    }
+    return from;
+}
+
 QString DvQuery::keysSql(const DvComposed &c) const
 {
     const QString source = ViewName.isEmpty() ? TableName : ViewName;
     QStringList keys;
     for (const QString &k : c.keyColumns)
         keys << source + QLatin1Char('.') + k;
-    return QStringLiteral("SELECT %1 FROM %2%3%4").arg(keys.join(QStringLiteral(", ")), c.from, whereClause(), orderClause(c));
+    return QStringLiteral("SELECT %1 FROM %2%3%4").arg(keys.join(QStringLiteral(", ")), keysFrom(c), whereClause(), orderClause(c));
 }
 
 QString DvQuery::rowsByKeySql(const DvComposed &c, int count) const

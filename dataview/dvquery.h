@@ -35,6 +35,9 @@ struct DvJoin {
 struct DvFieldSpec {
     FieldName name;
     int attributes = 0;
+    // A combo on a plain column: its list comes from the table the
+    // column's foreign key points to.
+    bool combo = false;
 };
 
 // Where each field's values are in a fetched row.
@@ -51,6 +54,8 @@ struct DvFieldPlace {
 
 struct DvComposed {
     QString from;                // "table LEFT JOIN ... " (FROM clause without FROM)
+    QString source;              // the table or view read
+    QList<bool> joinIsLookup;    // per join: on the right table's whole key (at most one row)
     QStringList selectItems;     // in position order
     QList<DvFieldPlace> places;  // one per field
     QList<int> keyPos;           // positions of the primary-key columns
@@ -93,6 +98,10 @@ public:
     DbMeta &meta() { return m_meta; }
 
 private:
+    // The FROM clause for the key list: lookups that neither the condition
+    // nor the order mentions are left out (they cannot change which rows
+    // match or how many).
+    QString keysFrom(const DvComposed &c) const;
     QString whereClause() const;
     QString orderClause(const DvComposed &c) const;
     Connection &m_connection;

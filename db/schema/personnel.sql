@@ -850,7 +850,9 @@ CREATE TABLE personel (
     FOREIGN KEY (Sectionid) REFERENCES section (sectionid)
 );
 
-CREATE INDEX ix_personel_Status_Name ON personel (Status, PersonelFamily_key, PersOnelName_key);
+-- Covers the employee lists: by status, in name order, with the key (the
+-- list of keys is read from the index alone).
+CREATE INDEX ix_personel_Status_Name ON personel (Status, PersonelFamily_key, PersOnelName_key, Personelid);
 CREATE INDEX ix_personel_Name ON personel (PersOnelName_key);
 CREATE INDEX ix_personel_CodeMelli ON personel (CodeMelli);
 CREATE INDEX ix_personel_Section ON personel (Sectionid, Status);

@@ -317,6 +317,35 @@ private Q_SLOTS:
         QCOMPARE(s.dv->State(), int(StateBrowse));
     }
 
+    void screensTakeOverCombosAndRelease()
+    {
+        DemoScreen s(*m_c);
+        bool takeOver = true;
+        connect(s.dv.get(), &CXDataView::BindDBComponent, this, [&](QWidget *component) {
+            auto *combo = qobject_cast<QComboBox *>(component);
+            if (takeOver && combo && component == s.dv->Component(*s.dv->Fields(QStringLiteral("CityCode")))) {
+                s.dv->IgnoreDefaultAction();
+                combo->clear();
+                combo->addItem(QStringLiteral("فقط تهران"), 1);
+            }
+        });
+        QVERIFY(s.dv->Refresh());
+        auto *city = qobject_cast<QComboBox *>(s.dv->Component(*s.dv->Fields(QStringLiteral("CityCode"))));
+        QVERIFY(city);
+        QCOMPARE(city->count(), 1);
+        QCOMPARE(city->currentText(), QStringLiteral("فقط تهران"));
+        // The screen changes the condition and asks for the list again.
+        takeOver = false;
+        s.dv->Fields(QStringLiteral("CityCode"))->ComboWhereValues = {2};
+        s.dv->RefreshCombo(QStringLiteral("CityCode"));
+        QCOMPARE(city->count(), m_c->scalar(QStringLiteral("SELECT COUNT(*) FROM city WHERE ProvinceID = 2")).toInt() + 2);
+        // Releasing twice is harmless; the screen's own controls stay.
+        s.dv->Done();
+        s.dv->Done();
+        QVERIFY(s.mobile);
+        QVERIFY(!s.dv->Grid());
+    }
+
     void printWithoutTheReportWindowSaysSo()
     {
         DemoScreen s(*m_c);

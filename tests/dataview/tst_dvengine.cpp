@@ -5,6 +5,7 @@
 
 #include "connection.h"
 #include "dvengine.h"
+#include "procedures.h"
 #include "test_target.h"
 
 #include <QtTest>
@@ -354,6 +355,122 @@ private Q_SLOTS:
         // Deleting an employee that has dependants is refused with a message
         // when the database protects them; here they go with the employee.
         m_c->exec(QStringLiteral("DELETE FROM Family WHERE nameTakafol = 'آرش'"));
+    }
+
+    void comboWithoutArrowFindsItsTable()
+    {
+        DvEngine dv(*m_c);
+        dv.TableName = QStringLiteral("personel");
+        dv.addField(QStringLiteral("Personelid"));
+        DvField &din = dv.addField(QStringLiteral("Din"), QStringLiteral("DataCombo"));
+        dv.addField(QStringLiteral("booldGroup"), QStringLiteral("DataCombo"));
+        dv.SQLOrderBy = QStringLiteral("personel.Personelid");
+        QVERIFY2(dv.Refresh(), qPrintable(dv.lastError()));
+        QVERIFY(din.isLookup());
+        QCOMPARE(din.Value().toInt(), 1);
+        QCOMPARE(din.Text(), QStringLiteral("اسلام - شیعه"));
+        QCOMPARE(din.comboRows().size(), m_c->scalar(QStringLiteral("SELECT COUNT(*) FROM tblDin")).toInt());
+        // No blood group: no text, and the row is not lost.
+        QCOMPARE(dv.FieldText(2, 0), QString());
+        QCOMPARE(dv.DataRows(), m_c->scalar(QStringLiteral("SELECT COUNT(*) FROM personel")).toInt());
+    }
+
+    void writesThroughProcedures()
+    {
+        // Procedures take the written columns in field order.
+        QList<QVariantList> calls;
+        RegisterProcedure(QStringLiteral("tst_Family_Insert"), 3, [&](ProcedureCall &call) {
+            calls << QVariantList{call.in(1), call.in(2), call.in(3)};
+            return call.connection().scalar(QStringLiteral("INSERT INTO Family (Personelid, nameTakafol, BirthDate) VALUES (?, ?, ?) RETURNING PKSN"),
+                                            {call.in(1), call.in(2), call.in(3)}).toInt();
+        });
+        RegisterProcedure(QStringLiteral("tst_Family_Update"), 4, [&](ProcedureCall &call) {
+            calls << QVariantList{call.in(1), call.in(2), call.in(3), call.in(4)};
+            call.connection().exec(QStringLiteral("UPDATE Family SET nameTakafol = ?, BirthDate = ? WHERE PKSN = ?"), {call.in(3), call.in(4), call.in(1)});
+            return 0;
+        });
+        RegisterProcedure(QStringLiteral("tst_Family_Delete"), 1, [&](ProcedureCall &call) {
+            calls << QVariantList{call.in(1)};
+            call.connection().exec(QStringLiteral("DELETE FROM Family WHERE PKSN = ?"), {call.in(1)});
+            return 0;
+        });
+        DvEngine dv(*m_c);
+        dv.TableName = QStringLiteral("Family");
+        dv.InsertSPName = QStringLiteral("tst_Family_Insert");
+        dv.UpdateSPName = QStringLiteral("tst_Family_Update");
+        dv.DeleteSPName = QStringLiteral("tst_Family_Delete");
+        dv.addField(QStringLiteral("PKSN"), QString(), kAttrNotInGrid);
+        dv.addField(QStringLiteral("Personelid"));
+        dv.addField(QStringLiteral("nameTakafol"), QStringLiteral("TextBox"));
+        dv.addField(QStringLiteral("BirthDate"), QStringLiteral("TextBox"), kAttrShamsiDate);
+        dv.setSQLWhere(QStringLiteral("Family.Personelid = ?"), {103});
+        QList<int> afterSp;
+        dv.onAfterSPExecute = [&](int kind, const QVariantList &) { afterSp << kind; };
+        QVERIFY(dv.Refresh());
+        QCOMPARE(dv.DataRows(), 0);
+        QVERIFY(dv.AddNew());
+        dv.field(QStringLiteral("Personelid"))->setValue(103);
+        dv.field(QStringLiteral("nameTakafol"))->setValue(QStringLiteral("ليلا"));
+        dv.field(QStringLiteral("BirthDate"))->setValue(QStringLiteral("1399/12/30"));
+        QVERIFY2(dv.Save(), qPrintable(dv.lastError()));
+        QCOMPARE(calls.last(), QVariantList({103, QStringLiteral("ليلا"), QStringLiteral("13991230")}));
+        QCOMPARE(dv.DataRows(), 1);
+        QVERIFY(!dv.CurrentKey().isEmpty());
+        QVERIFY(dv.Edit());
+        dv.field(QStringLiteral("nameTakafol"))->setValue(QStringLiteral("ليلي"));
+        QVERIFY(dv.Save());
+        QCOMPARE(calls.last().size(), 4);
+        QCOMPARE(m_c->scalar(QStringLiteral("SELECT nameTakafol FROM Family WHERE Personelid = 103")).toString(), QStringLiteral("ليلي"));
+        const QString key = dv.CurrentKey();
+        QVERIFY(dv.DeleteRecord());
+        QCOMPARE(calls.last().size(), 1);
+        QCOMPARE(calls.last().first().toString(), key);
+        QCOMPARE(m_c->scalar(QStringLiteral("SELECT COUNT(*) FROM Family WHERE Personelid = 103")).toInt(), 0);
+        QCOMPARE(afterSp, QList<int>({1, 2}));
+    }
+
+    void threeLevelsFollowTheirMasters()
+    {
+        m_c->exec(QStringLiteral("INSERT INTO Personel_Language (PL_PersonelID, PL_LanguageID) VALUES (101, 1), (102, 2)"));
+        const QVariant pl = m_c->scalar(QStringLiteral("SELECT PL_ID FROM Personel_Language WHERE PL_PersonelID = 101"));
+        m_c->exec(QStringLiteral("INSERT INTO Personel_Language_Skill (PLS_PLID, PLS_LSID) VALUES (?, 1), (?, 2)"), {pl, pl});
+        auto master = personnelView(*m_c);
+        DvEngine languages(*m_c), skills(*m_c);
+        languages.TableName = QStringLiteral("Personel_Language");
+        languages.addField(QStringLiteral("PL_ID"), QString(), kAttrNotInGrid);
+        languages.addField(QStringLiteral("PL_LanguageID"), QStringLiteral("DataCombo"));
+        languages.setParent(master.get());
+        skills.TableName = QStringLiteral("Personel_Language_Skill");
+        skills.addField(QStringLiteral("PLS_LSID->LS_Title"), QStringLiteral("DataCombo"));
+        skills.SQLOrderBy = QStringLiteral("Personel_Language_Skill.PLS_LSID");
+        skills.setParent(&languages);
+        QVERIFY(master->Refresh());
+        QCOMPARE(languages.DataRows(), 1);
+        QCOMPARE(skills.DataRows(), 2);
+        QCOMPARE(skills.FieldText(0, 1), QStringLiteral("نوشتن"));
+        QVERIFY(master->setCurrentRow(1));
+        QCOMPARE(languages.DataRows(), 1);
+        QCOMPARE(skills.DataRows(), 0);
+        // A skill added at the third level belongs to the second level's row.
+        QVERIFY(skills.AddNew());
+        skills.field(QStringLiteral("PLS_LSID"))->setValue(3);
+        QVERIFY2(skills.Save(), qPrintable(skills.lastError()));
+        QCOMPARE(m_c->scalar(QStringLiteral("SELECT l.PL_PersonelID FROM Personel_Language_Skill s JOIN Personel_Language l ON l.PL_ID = s.PLS_PLID WHERE s.PLS_LSID = 3")).toLongLong(), 102);
+        m_c->exec(QStringLiteral("DELETE FROM Personel_Language"));
+    }
+
+    void findTreatsLettersAlike()
+    {
+        auto dv = personnelView(*m_c);
+        QVERIFY(dv->Refresh());
+        // Typed with the Persian kaf and yeh; stored with the Arabic ones.
+        QCOMPARE(dv->findRow(2, QStringLiteral("کریمی"), 0), 1);
+        QCOMPARE(dv->findRow(2, QStringLiteral("کریمی"), 2), -1);
+        // A computed column is searched too.
+        QCOMPARE(dv->findRow(7, QStringLiteral("_ علی"), 0), 0);
+        DvEngine handed(*m_c);
+        handed.setDataSource(m_c->rows(QStringLiteral("SELECT Personelid, PersonelFamily FROM personel ORDER BY Personelid")));
+        QCOMPARE(handed.findRow(1, QStringLiteral("احمدی"), 0), 2);
     }
 
     void longListsArePaged()
