@@ -473,6 +473,23 @@ private Q_SLOTS:
         QCOMPARE(handed.findRow(1, QStringLiteral("احمدی"), 0), 2);
     }
 
+    void chainedJoins()
+    {
+        // The employee's city, and through the city its province.
+        DvEngine dv(*m_c);
+        dv.TableName = QStringLiteral("personel");
+        dv.AddJoin(QStringLiteral("personel"), 3, QStringLiteral("city"), QStringLiteral("CityCode"), QStringLiteral("cityCode"));
+        dv.AddJoin(QStringLiteral("city"), 1, QStringLiteral("Province"), QStringLiteral("ProvinceID"), QStringLiteral("ProvinceID"));
+        dv.addField(QStringLiteral("Personelid"));
+        dv.addField(QStringLiteral("CityCode->Cityname"), QStringLiteral("DataCombo"));
+        dv.addField(QStringLiteral("city.ProvinceID->Province.ProvinceName as province"));
+        dv.SQLOrderBy = QStringLiteral("personel.Personelid");
+        QVERIFY2(dv.Refresh(), qPrintable(dv.lastError()));
+        QCOMPARE(dv.FieldText(2, 0), m_c->scalar(QStringLiteral("SELECT p.ProvinceName FROM city c JOIN Province p ON p.ProvinceID = c.ProvinceID WHERE c.cityCode = 1")).toString());
+        QVERIFY(!dv.field(QStringLiteral("province"))->writable()); // another table's column
+        QVERIFY(dv.field(QStringLiteral("CityCode"))->writable());
+    }
+
     void longListsArePaged()
     {
         {
