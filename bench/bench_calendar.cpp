@@ -7,6 +7,8 @@
 #include <QCalendar>
 #include <QDate>
 
+#include "ratio_reporter.h"
+
 #include <benchmark/benchmark.h>
 #include <unicode/calendar.h>
 #include <unicode/locid.h>
@@ -131,18 +133,6 @@ BENCHMARK(BM_Qt_FromShamsi);
 BENCHMARK(BM_Icu_FromShamsi);
 BENCHMARK(BM_Ours_TextToShamsi);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> nsPerCall;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs)
-            if (r.iterations > 0)
-                nsPerCall[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -151,9 +141,9 @@ int main(int argc, char **argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ratio = [&](const char *other, const char *ours) {
-        const auto o = reporter.nsPerCall.find(other);
-        const auto u = reporter.nsPerCall.find(ours);
-        if (o == reporter.nsPerCall.end() || u == reporter.nsPerCall.end() || u->second <= 0)
+        const auto o = reporter.adjusted.find(other);
+        const auto u = reporter.adjusted.find(ours);
+        if (o == reporter.adjusted.end() || u == reporter.adjusted.end() || u->second <= 0)
             return;
         std::printf("ratio %-20s / %-20s = %6.2fx (ours faster when > 1)\n", other, ours, o->second / u->second);
     };

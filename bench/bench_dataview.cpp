@@ -15,6 +15,8 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include "ratio_reporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -108,18 +110,6 @@ BENCHMARK(BM_Bare_FirstPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Engine_PageFarDown)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bare_PageFarDown)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ms;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs)
-            if (r.iterations > 0 && !r.error_occurred)
-                ms[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -142,8 +132,8 @@ int main(int argc, char **argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ratio = [&](const char *ours, const char *bare, const char *what) {
-        const auto o = reporter.ms.find(ours), b = reporter.ms.find(bare);
-        if (o != reporter.ms.end() && b != reporter.ms.end() && b->second > 0)
+        const auto o = reporter.adjusted.find(ours), b = reporter.adjusted.find(bare);
+        if (o != reporter.adjusted.end() && b != reporter.adjusted.end() && b->second > 0)
             std::printf("%-40s engine %8.2f ms, bare %8.2f ms, ratio %5.2fx\n", what, o->second, b->second, o->second / b->second);
     };
     std::printf("\n");

@@ -91,26 +91,13 @@ void splitDayNumber(qint64 a, DaysBefore daysBefore, YearLength yearLength, qint
     dayOfYear = static_cast<int>(r);
 }
 
-// Digits, Persian (U+06F0..) and Arabic-Indic (U+0660..) digits as ASCII.
-int digitValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= 0x06F0 && u <= 0x06F9)
-        return u - 0x06F0;
-    if (u >= 0x0660 && u <= 0x0669)
-        return u - 0x0660;
-    return -1;
-}
-
 bool readNumber(QStringView s, int &value)
 {
     if (s.isEmpty())
         return false;
     int v = 0;
     for (QChar c : s) {
-        const int d = digitValue(c);
+        const int d = DigitValue(c);
         if (d < 0)
             return false;
         v = v * 10 + d;
@@ -178,6 +165,18 @@ ServerDateState &serverState()
 }
 
 } // namespace
+
+int DigitValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= 0x06F0 && u <= 0x06F9)
+        return u - 0x06F0;
+    if (u >= 0x0660 && u <= 0x0669)
+        return u - 0x0660;
+    return -1;
+}
 
 void InitCalendarTables() {}
 

@@ -111,6 +111,10 @@ void ForgetServerDate();
 void SetCalendarClock(std::function<QDate()> clock);
 QDate CalendarToday();
 
+// 0..9 for an ASCII, Persian (U+06F0..) or Arabic-Indic (U+0660..) digit;
+// -1 for anything else.
+int DigitValue(QChar c);
+
 // ---- structured dates ------------------------------------------------------
 
 struct ShamsiDate {

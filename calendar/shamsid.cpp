@@ -16,18 +16,7 @@ namespace {
 // Years are typed and shown in full; anything before 1000 is a typing slip.
 constexpr int kFirstYear = 1000;
 
-// 0..9 for an ASCII, Persian (U+06F0..) or Arabic-Indic (U+0660..) digit.
-int typedDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= 0x06F0 && u <= 0x06F9)
-        return u - 0x06F0;
-    if (u >= 0x0660 && u <= 0x0669)
-        return u - 0x0660;
-    return -1;
-}
+int typedDigit(QChar c) { return DigitValue(c); }
 
 bool isTypable(const QString &text)
 {

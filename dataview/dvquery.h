@@ -9,7 +9,7 @@
 // (City, City_2, City_3). Every selected item is read by position.
 
 #include "dbmeta.h"
-#include "fieldspec.h"
+#include "fieldnames.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "fieldspec.h"
+#include "fieldnames.h"
 
 #include <QRegularExpression>
 

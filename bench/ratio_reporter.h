@@ -1,0 +1,28 @@
+#pragma once
+// The console report of Google Benchmark, keeping each benchmark's time so
+// that a benchmark's main can print ratios against the baseline measured in
+// the same run.
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    // Per benchmark name: time per iteration in the benchmark's unit, and in seconds.
+    std::map<std::string, double> adjusted;
+    std::map<std::string, double> seconds;
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &r : runs) {
+            if (r.iterations <= 0 || r.error_occurred)
+                continue;
+            adjusted[r.benchmark_name()] = r.GetAdjustedRealTime();
+            seconds[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
+        }
+    }
+};
