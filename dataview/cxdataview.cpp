@@ -1,6 +1,7 @@
 #include "cxdataview.h"
 
 #include "connection.h"
+#include "cxinterface.h"
 #include "dvgrid.h"
 #include "shamsi.h"
 #include "shamsid.h"
@@ -36,8 +37,6 @@ namespace {
 struct CommandLook {
     int code;
     const char *name;
-    QString glyph;
-    QString tip;
     QKeySequence key;
 };
 
@@ -45,16 +44,16 @@ struct CommandLook {
 const QList<CommandLook> &commandLooks()
 {
     static const QList<CommandLook> looks{
-        {CmdNew, "New", QStringLiteral("+"), QStringLiteral("جديد (Insert)"), QKeySequence(Qt::Key_Insert)},
-        {CmdEdit, "Edit", QStringLiteral("✎"), QStringLiteral("اصلاح (F2)"), QKeySequence(Qt::Key_F2)},
-        {CmdDelete, "Delete", QStringLiteral("✕"), QStringLiteral("حذف (Ctrl+Delete)"), QKeySequence(Qt::CTRL | Qt::Key_Delete)},
-        {CmdSave, "Save", QStringLiteral("✔"), QStringLiteral("ذخيره (Ctrl+S)"), QKeySequence(Qt::CTRL | Qt::Key_S)},
-        {CmdAbort, "Abort", QStringLiteral("↶"), QStringLiteral("انصراف (Esc)"), QKeySequence(Qt::Key_Escape)},
-        {CmdRefresh, "Refresh", QStringLiteral("⟳"), QStringLiteral("بازخواني (F5)"), QKeySequence(Qt::Key_F5)},
-        {100, "Find", QStringLiteral("⌕"), QStringLiteral("جستجو (Ctrl+F)"), QKeySequence(Qt::CTRL | Qt::Key_F)},
-        {101, "Filter", QStringLiteral("⧩"), QStringLiteral("فيلتر"), QKeySequence()},
-        {CmdPrint, "Print", QStringLiteral("⎙"), QStringLiteral("چاپ (Ctrl+P)"), QKeySequence(Qt::CTRL | Qt::Key_P)},
-        {102, "Close", QStringLiteral("⏏"), QStringLiteral("بستن"), QKeySequence()},
+        {CmdNew, "New", QKeySequence(Qt::Key_Insert)},
+        {CmdEdit, "Edit", QKeySequence(Qt::Key_F2)},
+        {CmdDelete, "Delete", QKeySequence(Qt::CTRL | Qt::Key_Delete)},
+        {CmdSave, "Save", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {CmdAbort, "Abort", QKeySequence(Qt::Key_Escape)},
+        {CmdRefresh, "Refresh", QKeySequence(Qt::Key_F5)},
+        {100, "Find", QKeySequence(Qt::CTRL | Qt::Key_F)},
+        {101, "Filter", QKeySequence()},
+        {CmdPrint, "Print", QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {102, "Close", QKeySequence()},
     };
     return looks;
 }
@@ -62,43 +61,6 @@ const QList<CommandLook> &commandLooks()
 constexpr int kFind = 100;
 constexpr int kFilter = 101;
 constexpr int kClose = 102;
-
-// Our own button pictures: a glyph on a soft tile.
-QIcon commandIcon(const QString &glyph, const QColor &tile)
-{
-    QPixmap pm(32, 32);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(tile);
-    p.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(20);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, glyph);
-    return QIcon(pm);
-}
-
-QColor tileOf(int code)
-{
-    switch (code) {
-    case CmdNew:
-        return QColor(46, 125, 50);
-    case CmdEdit:
-        return QColor(21, 101, 192);
-    case CmdDelete:
-        return QColor(198, 40, 40);
-    case CmdSave:
-        return QColor(0, 121, 107);
-    case CmdAbort:
-        return QColor(239, 108, 0);
-    default:
-        return QColor(84, 110, 122);
-    }
-}
 
 std::function<void(CXDataView &)> &filterHandler()
 {
@@ -290,10 +252,8 @@ void CXDataView::buildCommands(QWidget *container)
     for (const CommandLook &look : commandLooks()) {
         auto *b = new QToolButton(bar);
         b->setObjectName(QStringLiteral("cmd%1").arg(QString::fromLatin1(look.name)));
-        b->setIcon(commandIcon(look.glyph, tileOf(look.code)));
-        b->setIconSize(QSize(24, 24));
-        b->setToolTip(look.tip);
-        b->setAutoRaise(true);
+        b->setText(QString::fromLatin1(look.name));
+        CXInterface::instance().SetCommandProperties(b, QString::fromLatin1(look.name));
         const int code = look.code;
         connect(b, &QToolButton::clicked, this, [this, code] {
             if (code == kFind)
@@ -328,16 +288,12 @@ void CXDataView::buildNavigator(QWidget *container)
     nav->setLayoutDirection(Qt::RightToLeft);
     auto *row = new QHBoxLayout(nav);
     row->setContentsMargins(2, 2, 2, 2);
-    // Right to left: first is on the right, "next" points left.
-    const QStringList glyphs{QStringLiteral("⏮"), QStringLiteral("◀"), QStringLiteral("▶"), QStringLiteral("⏭")};
-    const QStringList tips{QStringLiteral("اولين"), QStringLiteral("قبلي"), QStringLiteral("بعدي"), QStringLiteral("آخرين")};
-    const QStringList mirrored{QStringLiteral("⏭"), QStringLiteral("▶"), QStringLiteral("◀"), QStringLiteral("⏮")};
+    // Right to left: "first" is on the right and "next" points left.
+    const QStringList names{QStringLiteral("First"), QStringLiteral("Prev"), QStringLiteral("Next"), QStringLiteral("Last")};
     for (int i = 0; i < 4; ++i) {
         auto *b = new QToolButton(nav);
         b->setObjectName(QStringLiteral("nav%1").arg(i));
-        b->setText(mirrored.at(i));
-        b->setToolTip(tips.at(i));
-        b->setAutoRaise(true);
+        CXInterface::instance().SetCommandProperties(b, names.at(i));
         connect(b, &QToolButton::clicked, this, [this, i] {
             const int rows = m_engine->DataRows();
             if (rows == 0)
@@ -365,7 +321,6 @@ void CXDataView::buildNavigator(QWidget *container)
     m_position = new QLabel(nav);
     row->addWidget(m_position);
     row->addStretch();
-    Q_UNUSED(glyphs)
     m_navigator = nav;
     placeIn(container, nav);
 }

@@ -5,6 +5,7 @@
 
 #include "connection.h"
 #include "cxdataview.h"
+#include "cxinterface.h"
 #include "shamsid.h"
 #include "test_target.h"
 
@@ -344,6 +345,24 @@ private Q_SLOTS:
         s.dv->Done();
         QVERIFY(s.mobile);
         QVERIFY(!s.dv->Grid());
+    }
+
+    void commandButtonsAreDressed()
+    {
+        QToolButton known, unknown;
+        known.setText(QStringLiteral("Delete"));
+        unknown.setText(QStringLiteral("BatchThing"));
+        CXInterface::instance().SetCommandProperties(&known, QStringLiteral("Delete"));
+        CXInterface::instance().SetCommandProperties(&unknown, QStringLiteral("BatchThing"));
+        QVERIFY(!known.icon().isNull());
+        QVERIFY(known.text().isEmpty());
+        QCOMPARE(known.toolTip(), QStringLiteral("حذف (Ctrl+Delete)"));
+        QVERIFY(unknown.icon().isNull());
+        QCOMPARE(unknown.text(), QStringLiteral("BatchThing"));
+        // The command bar reads right to left: New is the first button.
+        DemoScreen s(*m_c);
+        QVERIFY(s.dv->Refresh());
+        QVERIFY(s.dv->commandButton(CmdNew)->x() > s.dv->commandButton(CmdPrint)->x());
     }
 
     void printWithoutTheReportWindowSaysSo()
