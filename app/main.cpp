@@ -1,15 +1,22 @@
+#include "access.h"
 #include "connections.h"
+#include "cxdataview.h"
+#include "frmfilter.h"
+#include "frmgetpass.h"
+#include "mainwindow.h"
+#include "menutable.h"
+#include "provision.h"
 #include "globals.h"
 #include "startup_options.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QLockFile>
+#include <QSettings>
 #include <QMessageBox>
 
 #include <QApplication>
 #include <QFontDatabase>
-#include <QLabel>
-#include <QMainWindow>
-#include <QStatusBar>
 
 #include <cstdio>
 
@@ -101,15 +108,44 @@ int main(int argc, char *argv[])
     }
     if (!OpenSecurityConnection() || !OpenCommonConnection())
         return 1;
+    // Menu items this program has and the common database does not know yet.
+    try {
+        QList<QPair<QString, QString>> items;
+        for (const MenuItemSpec &item : MenuTable())
+            items << qMakePair(item.nameText(), item.captionText());
+        provisioning::registerMenuItems(*g.CommonConnection, items);
+    } catch (const DbError &e) {
+        ShowMessage(e.userMessage(), 16, QStringLiteral("خطا"));
+    }
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("سيستــــم پرسنلـــــي"));
-    window.setLayoutDirection(Qt::RightToLeft);
-    window.resize(1024, 700);
-    auto *label = new QLabel(&window);
-    label->setAlignment(Qt::AlignCenter);
-    window.setCentralWidget(label);
-    window.statusBar()->showMessage(g.target.describe());
-    window.show();
+    // One copy per workstation and data folder.
+    const QByteArray place = QCryptographicHash::hash(g.target.describe().toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
+    QLockFile single(QDir(QDir::tempPath()).filePath(QStringLiteral("personnel-%1.lock").arg(QString::fromLatin1(place))));
+    single.setStaleLockTime(0);
+    if (!single.tryLock(100)) {
+        ShowMessage(QStringLiteral("نسخه ديگري از برنامه اجرا شده است"), 64);
+        return 0;
+    }
+
+    // Super-user codes are site settings (StartInfo.ini, [Access] SuperUsers=1,2,3).
+    {
+        QSettings ini(StartInfoFile(), QSettings::IniFormat);
+        QList<int> codes;
+        for (const QString &c : ini.value(QStringLiteral("Access/SuperUsers")).toString().split(QLatin1Char(','), Qt::SkipEmptyParts))
+            codes << c.trimmed().toInt();
+        AccessList::instance().setSuperUserCodes(codes);
+    }
+
+    InstallFilterWindow();
+    MDIfrmPersonel window;
+    window.showMaximized();
+    if (options.loginWords.size() >= 2) {
+        frmGetPass::CommandLineLogin(window, options.loginWords);
+    } else {
+        auto *login = new frmGetPass(&window);
+        login->setAttribute(Qt::WA_DeleteOnClose);
+        login->show();
+        login->txtUserID->setFocus();
+    }
     return app.exec();
 }

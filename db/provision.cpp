@@ -210,6 +210,7 @@ void init(const DatabaseTarget &target, const InitOptions &options, const Progre
         ts.commit();
         tc.commit();
     }
+    registerMenuItems(*common, options.menuItems);
     say(progress, QStringLiteral("registering the administrator %1").arg(options.adminCode));
     UserOptions admin;
     admin.code = options.adminCode;
@@ -229,6 +230,29 @@ void init(const DatabaseTarget &target, const InitOptions &options, const Progre
         tp.commit();
     }
     say(progress, QStringLiteral("done: %1").arg(target.describe()));
+}
+
+int registerMenuItems(Connection &common, const QList<QPair<QString, QString>> &items)
+{
+    if (items.isEmpty())
+        return 0;
+    const QVariant system = common.scalar(QStringLiteral("SELECT SystemSN FROM uSystem WHERE SystemNO = ?"), {kApplicationNumber});
+    if (system.isNull())
+        return 0;
+    Transaction t(common);
+    int next = common.scalar(QStringLiteral("SELECT COALESCE(MAX(AccessNO), 0) FROM uAccess WHERE SystemID = ?"), {system}).toInt();
+    int added = 0;
+    for (const auto &item : items) {
+        const bool known = common.scalar(QStringLiteral("SELECT COUNT(*) FROM uAccess WHERE SystemID = ? AND LOWER(Name) = LOWER(?)"),
+                                         {system, item.first}).toInt() > 0;
+        if (known)
+            continue;
+        common.exec(QStringLiteral("INSERT INTO uAccess (SystemID, AccessNO, AccessSN, Name, Sharh, DefaultEnable, Type) VALUES (?, ?, 0.021, ?, ?, 0, 'Mnu')"),
+                    {system, ++next, item.first, item.second.trimmed().left(50)});
+        ++added;
+    }
+    t.commit();
+    return added;
 }
 
 QStringList migrate(const DatabaseTarget &target)

@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <QList>
+#include <QPair>
+
 #include <functional>
 
 struct InitOptions {
@@ -19,6 +22,9 @@ struct InitOptions {
     qint64 companyIdentifier = 1001;
     int systemLocationSN = 1;
     QString locationName = QStringLiteral("پرسنلي - دفتر مركزي");
+    // Access items registered before the administrator (the program's menu
+    // items: name and caption); the administrator gets every right on them.
+    QList<QPair<QString, QString>> menuItems;
     // The personnel database's login kept in the connection data (PostgreSQL;
     // empty: the user of the target). Its password is not kept: the server's
     // own password file or PGPASSWORD supplies it.
@@ -56,5 +62,9 @@ void setPassword(const DatabaseTarget &target, int code, const QString &password
 
 // Opens the database of a kind (throws DbError when it cannot).
 std::unique_ptr<Connection> open(const DatabaseTarget &target, DatabaseKind kind, bool migrate = true);
+
+// Adds the menu items the common database does not know yet (type 'Mnu',
+// numbered after the last item). Returns how many were added.
+int registerMenuItems(Connection &common, const QList<QPair<QString, QString>> &items);
 
 } // namespace provisioning

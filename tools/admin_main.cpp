@@ -3,6 +3,7 @@
 
 #include "connection.h"
 #include "demo.h"
+#include "menutable.h"
 #include "provision.h"
 #include "startup_options.h"
 
@@ -198,6 +199,8 @@ int run(const QStringList &argv)
         if (!ok)
             return fail(QStringLiteral("a number was expected"));
         o.adminName = a.values.value(QStringLiteral("--admin-name"), o.adminName);
+        for (const MenuItemSpec &item : MenuTable())
+            o.menuItems << qMakePair(item.nameText(), item.captionText());
         o.companyName = a.values.value(QStringLiteral("--company-name"), o.companyName);
         // Refuse before asking for a password that would not be used.
         if (!o.force) {

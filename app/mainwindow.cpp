@@ -1,0 +1,248 @@
+#include "mainwindow.h"
+
+#include "access.h"
+#include "connections.h"
+#include "globals.h"
+#include "login.h"
+#include "preferences.h"
+#include "shamsi.h"
+#include "workstation.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTime>
+#include <QVBoxLayout>
+
+namespace {
+
+QHash<QString, MDIfrmPersonel::ScreenFactory> &screens()
+{
+    static QHash<QString, MDIfrmPersonel::ScreenFactory> s;
+    return s;
+}
+
+std::function<QString(const QString &, const QString &, bool)> &fileDialogHook()
+{
+    static std::function<QString(const QString &, const QString &, bool)> h;
+    return h;
+}
+
+} // namespace
+
+QWidget *MakeUnbuiltScreen(const QString &formName, const QString &caption)
+{
+    auto *w = new QWidget;
+    w->setObjectName(formName);
+    w->setWindowTitle(caption.trimmed());
+    w->setLayoutDirection(Qt::RightToLeft);
+    auto *l = new QVBoxLayout(w);
+    auto *label = new QLabel(QStringLiteral("این بخش هنوز ساخته نشده است"), w);
+    label->setObjectName(QStringLiteral("lblUnbuilt"));
+    label->setAlignment(Qt::AlignCenter);
+    l->addWidget(label);
+    auto *name = new QLabel(formName, w);
+    name->setAlignment(Qt::AlignCenter);
+    name->setEnabled(false);
+    l->addWidget(name);
+    w->resize(420, 160);
+    return w;
+}
+
+void MDIfrmPersonel::registerScreen(const QString &formName, ScreenFactory factory)
+{
+    screens().insert(formName.toLower(), std::move(factory));
+}
+
+void MDIfrmPersonel::setFileDialogHook(std::function<QString(const QString &, const QString &, bool)> hook)
+{
+    fileDialogHook() = std::move(hook);
+}
+
+MDIfrmPersonel::MDIfrmPersonel(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("MDIfrmPersonel"));
+    setWindowTitle(QStringLiteral("سيستــــم پرسنلـــــي"));
+    setLayoutDirection(Qt::RightToLeft);
+    m_mdi = new QMdiArea(this);
+    m_mdi->setBackground(palette().brush(QPalette::Dark));
+    setCentralWidget(m_mdi);
+    buildMenus();
+    buildStatusBar();
+    HideAllMenus();
+    Globals().WorkstationAddress = GetWorkstationAddress(false);
+    resize(1200, 800);
+}
+
+MDIfrmPersonel::~MDIfrmPersonel() = default;
+
+void MDIfrmPersonel::buildMenus()
+{
+    QHash<QString, QMenu *> menus;
+    for (const MenuItemSpec &item : MenuTable()) {
+        const QString name = item.nameText();
+        const QString parent = item.parentText().toLower();
+        m_items.insert(name.toLower(), &item);
+        QAction *action = nullptr;
+        if (item.kind == MenuItemSpec::Kind::Submenu || parent.isEmpty()) {
+            QMenu *menu = parent.isEmpty() ? menuBar()->addMenu(item.captionText()) : menus.value(parent)->addMenu(item.captionText());
+            menu->setObjectName(name);
+            menu->setLayoutDirection(Qt::RightToLeft);
+            menus.insert(name.toLower(), menu);
+            action = menu->menuAction();
+            if (item.kind != MenuItemSpec::Kind::Submenu) {
+                // A top-level item that acts at once (exit).
+                connect(menu, &QMenu::aboutToShow, this, [this, name, menu] {
+                    menu->hide();
+                    openItem(name);
+                });
+            }
+        } else {
+            QMenu *owner = menus.value(parent);
+            if (!owner)
+                continue;
+            if (item.kind == MenuItemSpec::Kind::Separator) {
+                action = owner->addSeparator();
+            } else {
+                action = owner->addAction(item.captionText());
+                if (!item.shortcutText().isEmpty())
+                    action->setShortcut(QKeySequence(item.shortcutText()));
+                action->setEnabled(item.kind != MenuItemSpec::Kind::Disabled);
+                connect(action, &QAction::triggered, this, [this, name] { openItem(name); });
+            }
+        }
+        action->setObjectName(name);
+        m_actions.insert(name.toLower(), action);
+    }
+}
+
+void MDIfrmPersonel::buildStatusBar()
+{
+    const QStringList panels{QStringLiteral("User"), QStringLiteral("Version"), QStringLiteral("MyDtae"), QStringLiteral("MyTime"),
+                             QStringLiteral("CurrentUser"), QStringLiteral("WorkStation")};
+    for (const QString &p : panels) {
+        auto *label = new QLabel(this);
+        label->setObjectName(p);
+        statusBar()->addPermanentWidget(label);
+        m_panels.insert(p, label);
+    }
+    setStatusText(QStringLiteral("MyTime"), QTime::currentTime().toString(QStringLiteral("HH:mm")));
+}
+
+QString MDIfrmPersonel::statusText(const QString &panel) const
+{
+    const auto label = m_panels.value(panel);
+    return label ? label->text() : QString();
+}
+
+void MDIfrmPersonel::setStatusText(const QString &panel, const QString &text)
+{
+    if (auto label = m_panels.value(panel))
+        label->setText(text);
+}
+
+void MDIfrmPersonel::HideAllMenus()
+{
+    for (QAction *a : std::as_const(m_actions))
+        a->setVisible(false);
+}
+
+void MDIfrmPersonel::ApplyMenuAccess()
+{
+    AccessList &access = AccessList::instance();
+    if (access.isSuperUserCode(Globals().CurrentUserId))
+        access.IsSuperUser = true;
+    for (auto it = m_actions.constBegin(); it != m_actions.constEnd(); ++it)
+        it.value()->setVisible(access.GetAccessFlags(it.value()->objectName()) != 0);
+}
+
+void MDIfrmPersonel::After_Login()
+{
+    ProcessGlobals &g = Globals();
+    LoadPreferences();
+    m_mdi->cascadeSubWindows();
+    setWindowTitle(QStringLiteral("سيســتم پرسنلي   ") + GetCompanyName() + QStringLiteral("     Server IP :") + g.MainServerName);
+    GetPersonelID(g.CurrentUserId);
+    setStatusText(QStringLiteral("CurrentUser"), QStringLiteral("كاربر فعال : ") + g.CurrentUserName);
+    setStatusText(QStringLiteral("MyDtae"), WeekdayOfShamsi(TodayShamsi(QStringLiteral("LONG")), QStringLiteral("LONG")) + QStringLiteral("  ")
+                                              + InsertDateSlashes(TodayShamsi(QStringLiteral("LONG"))));
+    setStatusText(QStringLiteral("WorkStation"), g.WorkstationAddress.trimmed() + QStringLiteral(" : ايستگاه كاري "));
+    setStatusText(QStringLiteral("Version"), QStringLiteral("نسخه : ") + QCoreApplication::applicationVersion());
+}
+
+QString MDIfrmPersonel::GetFileName_MdiMain(const QString &filter, const QString &defaultExt, bool showOpen)
+{
+    if (fileDialogHook())
+        return fileDialogHook()(filter, defaultExt, showOpen);
+    QFileDialog dialog(this);
+    dialog.setLayoutDirection(Qt::RightToLeft);
+    dialog.setNameFilter(filter);
+    dialog.setDefaultSuffix(QString(defaultExt).remove(QLatin1Char('.')));
+    dialog.setAcceptMode(showOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}
+
+QMdiSubWindow *MDIfrmPersonel::showChild(QWidget *child, const QString &formName)
+{
+    child->setAttribute(Qt::WA_DeleteOnClose);
+    if (child->objectName().isEmpty())
+        child->setObjectName(formName);
+    QMdiSubWindow *sub = m_mdi->addSubWindow(child);
+    sub->setObjectName(formName);
+    RegisterOpenForm(formName);
+    connect(child, &QObject::destroyed, this, [formName] { UnregisterOpenForm(formName); });
+    child->show();
+    sub->setFocus();
+    return sub;
+}
+
+QMdiSubWindow *MDIfrmPersonel::openItem(const QString &itemName)
+{
+    const MenuItemSpec *item = m_items.value(itemName.toLower());
+    if (!item)
+        return nullptr;
+    switch (item->kind) {
+    case MenuItemSpec::Kind::Exit:
+        close();
+        return nullptr;
+    case MenuItemSpec::Kind::Cascade:
+        m_mdi->cascadeSubWindows();
+        return nullptr;
+    case MenuItemSpec::Kind::Screen:
+    case MenuItemSpec::Kind::Report:
+        break;
+    default:
+        return nullptr;
+    }
+    const QString form = item->targetText();
+    // A window already open comes forward instead of opening twice.
+    for (QMdiSubWindow *sub : m_mdi->subWindowList())
+        if (sub->objectName().compare(form, Qt::CaseInsensitive) == 0) {
+            m_mdi->setActiveSubWindow(sub);
+            return sub;
+        }
+    const auto factory = screens().value(form.toLower());
+    QWidget *child = factory ? factory(*this) : MakeUnbuiltScreen(form, item->captionText());
+    if (!child)
+        return nullptr;
+    return showChild(child, form);
+}
+
+void MDIfrmPersonel::closeEvent(QCloseEvent *event)
+{
+    // Every other window goes first, then the personnel connection.
+    for (QMdiSubWindow *sub : m_mdi->subWindowList()) {
+        if (!sub->close()) {
+            event->ignore();
+            return;
+        }
+    }
+    CloseConnection(Globals().MainConnection);
+    event->accept();
+}
