@@ -2,7 +2,9 @@
 #include "connections.h"
 #include "cxdataview.h"
 #include "frmfilter.h"
+#include "appearance.h"
 #include "frmgetpass.h"
+#include "frmsetting.h"
 #include "mainwindow.h"
 #include "menutable.h"
 #include "provision.h"
@@ -137,6 +139,8 @@ int main(int argc, char *argv[])
     }
 
     InstallFilterWindow();
+    InstallFontSubstitutes();
+    RegisterSettingScreen();
     MDIfrmPersonel window;
     window.showMaximized();
     if (options.loginWords.size() >= 2) {

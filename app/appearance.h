@@ -1,0 +1,43 @@
+#pragma once
+// How every screen looks: the workstation's background colour and font
+// (settings "FormBackColor", "gFontName", "gFontSize" under ZOQ/Personnel),
+// the fonts of a window's controls, and its place in the main window.
+
+#include <QColor>
+#include <QString>
+#include <QVariant>
+
+class QWidget;
+
+// Colours are kept as Windows colour numbers (red in the lowest byte).
+QColor ColorFromNumber(qint64 number);
+qint64 NumberFromColor(const QColor &color);
+
+// The settings file (tests, a site's shared file); empty: the platform's
+// per-user store under ZOQ/Personnel, machine-wide values read first.
+void SetAppearanceSettingsFile(const QString &path);
+// A value; a missing one is written with its default (only that one) and
+// the default is returned. A store that cannot be written still answers.
+QString ReadSetting(const QString &valueName);
+bool WriteSetting(const QString &valueName, const QString &value);
+
+struct StoredLook {
+    qint64 backColor = 0; // 0 until first read
+    QString fontName;
+    int fontSize = 8;
+};
+StoredLook &StoredAppearance();
+// Forgets what was read (tests; the settings screen after saving).
+void ResetStoredAppearance();
+
+// Fonts of a window's controls: buttons, combos, check and option buttons,
+// lists in the window font; grids white with a pale alternate colour;
+// frames and tab pages in the stored background colour.
+void ApplyStandardFonts(QWidget *window, const QString &windowFont, const QString &textBoxFont, const QString &labelFont);
+// What every screen calls while loading: centred in the main window area,
+// standard fonts, the stored background colour.
+void SetupChildForm(QWidget *window, QWidget *mainArea = nullptr);
+void CenterInMainWindow(QWidget *window, QWidget *mainArea);
+// Persian fonts the old screens name ("Tahoma", "Nazanin", "Zar") are drawn
+// with an installed Persian font when they are missing.
+void InstallFontSubstitutes();
