@@ -3,6 +3,7 @@
 #include "access.h"
 #include "connections.h"
 #include "cxviewer.h"
+#include "formaccess.h"
 #include "globals.h"
 #include "login.h"
 #include "mainwindow.h"
@@ -159,6 +160,10 @@ bool frmGetPass::eventFilter(QObject *watched, QEvent *event)
         }
         if (watched == txtInputPass && enter) {
             ok();
+            return true;
+        }
+        if (key->key() == Qt::Key_F1 && !(key->modifiers() & Qt::ShiftModifier)) {
+            ShowHelpTopic(QStringLiteral("Html\\login.htm"));
             return true;
         }
         if (key->key() == Qt::Key_Escape) {

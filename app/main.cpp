@@ -4,6 +4,7 @@
 #include "frmfilter.h"
 #include "appearance.h"
 #include "frmgetpass.h"
+#include "frmmnunameverify.h"
 #include "frmsetting.h"
 #include "mainwindow.h"
 #include "menutable.h"
@@ -141,6 +142,7 @@ int main(int argc, char *argv[])
     InstallFilterWindow();
     InstallFontSubstitutes();
     RegisterSettingScreen();
+    RegisterMenuVerifyScreen();
     MDIfrmPersonel window;
     window.showMaximized();
     if (options.loginWords.size() >= 2) {

@@ -2,6 +2,7 @@
 
 #include "access.h"
 #include "connections.h"
+#include "formaccess.h"
 #include "globals.h"
 #include "login.h"
 #include "preferences.h"
@@ -14,6 +15,7 @@
 #include <QFileDialog>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTime>
 #include <QVBoxLayout>
@@ -75,6 +77,14 @@ MDIfrmPersonel::MDIfrmPersonel(QWidget *parent) : QMainWindow(parent)
     buildStatusBar();
     HideAllMenus();
     Globals().WorkstationAddress = GetWorkstationAddress(false);
+    // F1: the active screen's help topic (its "helpTopic" property), else the contents.
+    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [this] {
+        QString topic = QStringLiteral("Html\\index.htm");
+        if (QMdiSubWindow *sub = m_mdi->activeSubWindow(); sub && sub->widget() && sub->widget()->property("helpTopic").isValid())
+            topic = sub->widget()->property("helpTopic").toString();
+        ShowHelpTopic(topic);
+    });
     resize(1200, 800);
 }
 

@@ -248,7 +248,7 @@ int registerMenuItems(Connection &common, const QList<QPair<QString, QString>> &
         if (known)
             continue;
         common.exec(QStringLiteral("INSERT INTO uAccess (SystemID, AccessNO, AccessSN, Name, Sharh, DefaultEnable, Type) VALUES (?, ?, 0.021, ?, ?, 0, 'Mnu')"),
-                    {system, ++next, item.first, item.second.trimmed().left(50)});
+                    {system, ++next, item.first, item.second.left(50)});
         ++added;
     }
     t.commit();

@@ -1,0 +1,155 @@
+// Screen rights, help topics and the menu-item tool on a real installation
+// (SQLite, or the server with PERSONNEL_TEST_ENGINE=pg).
+
+#include "access.h"
+#include "connections.h"
+#include "cxdataview.h"
+#include "formaccess.h"
+#include "frmmnunameverify.h"
+#include "globals.h"
+#include "mainwindow.h"
+#include "menutable.h"
+#include "provision.h"
+#include "test_target.h"
+
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QtTest>
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestTarget> m_t;
+    QTemporaryDir m_program;
+    QStringList m_messages;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        REQUIRE_TEST_TARGET();
+        m_t = std::make_unique<TestTarget>();
+        InitOptions o;
+        o.adminPassword = QStringLiteral("p");
+        o.force = true;
+        for (const MenuItemSpec &item : MenuTable())
+            o.menuItems << qMakePair(item.nameText(), item.captionText());
+        provisioning::init(m_t->target(), o);
+        ProcessGlobals &g = Globals();
+        g.target = m_t->target();
+        g.programFolder = m_program.path();
+        SetMessageHandler([this](const QString &text, int, const QString &) {
+            m_messages << text;
+            return 0;
+        });
+        QVERIFY(OpenCommonConnection());
+    }
+
+    void cleanupTestCase()
+    {
+        CloseConnection(Globals().CommonConnection);
+        SetMessageHandler({});
+        m_t.reset();
+    }
+
+    void screenRights_data()
+    {
+        QTest::addColumn<QStringList>("cells"); // Enabled, Ins, Upd, Del of the screen's item
+        QTest::addColumn<bool>("skip");
+        QTest::addColumn<QList<bool>>("enabled"); // new, edit, delete, save, abort
+        QTest::newRow("all") << QStringList{"1", "1", "1", "1"} << false << QList<bool>{true, true, true, true, true};
+        QTest::newRow("view only") << QStringList{"1", "0", "0", "0"} << false << QList<bool>{false, false, false, false, false};
+        QTest::newRow("add only") << QStringList{"1", "1", "0", "0"} << false << QList<bool>{true, false, false, true, true};
+        QTest::newRow("edit and delete") << QStringList{"1", "0", "1", "1"} << false << QList<bool>{false, true, true, true, true};
+        QTest::newRow("lookup skipped") << QStringList{"1", "1", "1", "1"} << true << QList<bool>{false, false, false, false, false};
+    }
+
+    void screenRights()
+    {
+        QFETCH(QStringList, cells);
+        QFETCH(bool, skip);
+        QFETCH(QList<bool>, enabled);
+        AccessList::instance().IsSuperUser = false;
+        AccessList::instance().setRows({QStringList{QStringLiteral("frmPlain")} + cells, QStringList{"personel", "1", "0", "1", "0"}});
+        QWidget screen;
+        screen.setObjectName(QStringLiteral("frmPlain"));
+        const QStringList names{"cmdNewRecord", "cmdEdit", "cmdDelete", "cmdSave", "cmdabort"};
+        QList<QPushButton *> buttons;
+        for (const QString &n : names) {
+            auto *b = new QPushButton(&screen);
+            b->setObjectName(n);
+            buttons << b;
+        }
+        SetFormAccess(&screen, 0, nullptr, skip);
+        for (int i = 0; i < names.size(); ++i)
+            QVERIFY2(buttons.at(i)->isEnabled() == enabled.at(i), qPrintable(names.at(i)));
+        // A screen with a data view takes the view's table right.
+        auto personnel = m_t->open(DatabaseKind::Personnel);
+        CXDataView dv(*personnel);
+        dv.setTableName(QStringLiteral("personel"));
+        SetFormAccess(&screen, 1, &dv, skip);
+        QCOMPARE(dv.AccessRight(), skip ? 8 : 10);
+        // Any other kind says so.
+        m_messages.clear();
+        SetFormAccess(&screen, 2, nullptr, false);
+        QCOMPARE(m_messages, QStringList{QStringLiteral("Error in Users Access !!! ")});
+        AccessList::instance().clear();
+    }
+
+    void helpTopics()
+    {
+        QVERIFY(!ShowHelpTopic(QStringLiteral("Html\\missing.htm")));
+        QDir(m_program.path()).mkpath(QStringLiteral("help/Html"));
+        QFile page(m_program.filePath(QStringLiteral("help/Html/city.htm")));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write("<html><head><title>شهرها</title></head><body>راهنماي شهرها</body></html>");
+        page.close();
+        QVERIFY(ShowHelpTopic(QStringLiteral("Html\\city.htm")));
+        auto *window = qobject_cast<QTextBrowser *>(QApplication::activeWindow() ? QApplication::activeWindow() : nullptr);
+        Q_UNUSED(window)
+        QTextBrowser *help = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("helpWindow"))
+                help = qobject_cast<QTextBrowser *>(w);
+        QVERIFY(help);
+        QVERIFY(help->toPlainText().contains(QStringLiteral("راهنماي شهرها")));
+        // Paths out of the help folder are not followed.
+        QVERIFY(!ShowHelpTopic(QStringLiteral("..\\..\\etc\\passwd")));
+    }
+
+    void menuItemTool()
+    {
+        auto common = m_t->open(DatabaseKind::Common);
+        // One menu item the database lost, one caption that changed.
+        common->exec(QStringLiteral("DELETE FROM uUserAccess WHERE AccessNO = (SELECT AccessNO FROM uAccess WHERE Name = 'mnuCity')"));
+        common->exec(QStringLiteral("DELETE FROM uAccess WHERE Name = 'mnuCity'"));
+        common->exec(QStringLiteral("UPDATE uAccess SET Sharh = 'old caption' WHERE Name = 'mnu106'"));
+        MDIfrmPersonel main;
+        FrmMnuNameVerify tool(main);
+        // Without a connection the buttons do nothing.
+        tool.getData();
+        QCOMPARE(tool.GrdData->rowCount(), 0);
+        tool.txtPass->setText(qEnvironmentVariable("PGPASSWORD"));
+        QVERIFY(tool.connectToCommon());
+        tool.getData();
+        QCOMPARE(tool.GrdData->rowCount(), int(MenuTable().size()));
+        tool.ChkJustCompareInsert->setChecked(true);
+        tool.insertNewItems();
+        QCOMPARE(tool.GrdData->rowCount(), 1);
+        QCOMPARE(tool.GrdData->item(0, 1)->text(), QStringLiteral("mnuCity"));
+        tool.ChkJustCompareUpdate->setChecked(true);
+        tool.updateItems();
+        QCOMPARE(tool.GrdData->rowCount(), 1);
+        QCOMPARE(tool.GrdData->item(0, 0)->text(), QStringLiteral("mnu106"));
+        tool.ChkJustCompareInsert->setChecked(false);
+        tool.ChkJustCompareUpdate->setChecked(false);
+        tool.insertNewItems();
+        tool.updateItems();
+        QCOMPARE(common->scalar(QStringLiteral("SELECT COUNT(*) FROM uAccess WHERE Name = 'mnuCity' AND Type = 'Mnu'")).toInt(), 1);
+        QCOMPARE(common->scalar(QStringLiteral("SELECT Sharh FROM uAccess WHERE Name = 'mnu106'")).toString(), QStringLiteral("اطلاعات پرسنلي"));
+        const int items = common->scalar(QStringLiteral("SELECT COUNT(*) FROM uAccess")).toInt();
+        tool.insertNewItems(); // nothing new the second time
+        QCOMPARE(common->scalar(QStringLiteral("SELECT COUNT(*) FROM uAccess")).toInt(), items);
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
