@@ -77,7 +77,13 @@ int main(int argc, char *argv[])
     }
 
     // Messages of the non-UI routines as right-to-left message boxes.
-    SetMessageHandler([](const QString &text, int buttons, const QString &title) {
+    // Scripted runs may ask for the messages on standard error instead of boxes.
+    const bool messagesToStderr = qEnvironmentVariableIsSet("PERSONNEL_MESSAGES_TO_STDERR");
+    SetMessageHandler([messagesToStderr](const QString &text, int buttons, const QString &title) {
+        if (messagesToStderr) {
+            std::fprintf(stderr, "%s\n", qPrintable(title.isEmpty() ? text : title + QStringLiteral(": ") + text));
+            return 0;
+        }
         QMessageBox box;
         box.setLayoutDirection(Qt::RightToLeft);
         box.setWindowTitle(title.isEmpty() ? QStringLiteral("پيام سيستم") : title);
@@ -91,6 +97,7 @@ int main(int argc, char *argv[])
 
     ProcessGlobals &g = Globals();
     g.programFolder = QCoreApplication::applicationDirPath();
+    g.ExeBaseName = ExeBaseNameOf(QCoreApplication::applicationFilePath());
     g.commandLineWords = options.loginWords;
     if (options.engine == StartupOptions::Engine::Postgres) {
         QString error;

@@ -58,3 +58,11 @@ QString DefaultDataFolder()
         return beside;
     return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
 }
+
+QString ExeBaseNameOf(const QString &programPath)
+{
+    QString name = QFileInfo(programPath).completeBaseName();
+    if (name.size() > 3 && name.right(3).compare(QLatin1String("exe"), Qt::CaseInsensitive) == 0)
+        name.chop(3);
+    return name;
+}

@@ -20,3 +20,7 @@ QString StartupUsage();
 // The data folder used without --sqlite: "data" beside the program when that
 // folder can be written, else the user's own data folder.
 QString DefaultDataFolder();
+
+// The program's name without its extension and without a trailing "Exe"
+// (any letter case): names the settings section and the log files.
+QString ExeBaseNameOf(const QString &programPath);

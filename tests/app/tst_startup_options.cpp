@@ -1,6 +1,7 @@
 #include "connections.h"
 #include "startup_options.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <QtTest>
@@ -13,6 +14,9 @@ private Q_SLOTS:
     void parse();
     void serverAddress_data();
     void serverAddress();
+    void exeBaseName_data();
+    void exeBaseName();
+    void singleInstance();
 };
 
 void TestStartupOptions::parse_data()
@@ -74,6 +78,53 @@ void TestStartupOptions::serverAddress()
     f.write("[ServerBySubnet]\n12=5\n20=200\n30=31\nDefault=1\n");
     f.close();
     QCOMPARE(DeriveServerAddressFrom(workstation, ini, fifthWord), server);
+}
+
+void TestStartupOptions::exeBaseName_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("base");
+    QTest::newRow("plain") << "/opt/p/personnel" << "personnel";
+    QTest::newRow("windows") << "C:\\p\\Personnel.exe" << "Personnel";
+    QTest::newRow("ends in exe") << "/opt/p/PersonnelExe" << "Personnel";
+    QTest::newRow("ends in EXE with extension") << "C:/p/PersonnelEXE.exe" << "Personnel";
+    QTest::newRow("only exe") << "/opt/p/exe" << "exe";
+}
+
+void TestStartupOptions::exeBaseName()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, base);
+    QCOMPARE(ExeBaseNameOf(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'))), base);
+}
+
+void TestStartupOptions::singleInstance()
+{
+    // Two starts on one data folder: the second says so and leaves.
+    QTemporaryDir data;
+    QProcess admin;
+    admin.start(QStringLiteral(PERSONNEL_ADMIN_BIN), {QStringLiteral("init"), QStringLiteral("--sqlite"), data.path(), QStringLiteral("--password-stdin")});
+    QVERIFY(admin.waitForStarted());
+    admin.write("pw\n");
+    admin.closeWriteChannel();
+    QVERIFY(admin.waitForFinished(60000));
+    QCOMPARE(admin.exitCode(), 0);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("PERSONNEL_MESSAGES_TO_STDERR"), QStringLiteral("1"));
+    QProcess first, second;
+    first.setProcessEnvironment(env);
+    second.setProcessEnvironment(env);
+    first.start(QStringLiteral(PERSONNEL_BIN), {QStringLiteral("--sqlite"), data.path()});
+    QVERIFY(first.waitForStarted());
+    QTest::qWait(1500); // the first copy is up, holding its lock
+    QCOMPARE(first.state(), QProcess::Running);
+    second.start(QStringLiteral(PERSONNEL_BIN), {QStringLiteral("--sqlite"), data.path()});
+    QVERIFY(second.waitForFinished(30000));
+    QVERIFY(QString::fromUtf8(second.readAllStandardError()).contains(QStringLiteral("نسخه ديگري از برنامه اجرا شده است")));
+    QCOMPARE(first.state(), QProcess::Running);
+    first.kill();
+    first.waitForFinished();
 }
 
 QTEST_APPLESS_MAIN(TestStartupOptions)
