@@ -5,7 +5,11 @@
 #include "appearance.h"
 #include "frmgetpass.h"
 #include "frmmnunameverify.h"
+#include "frmsetaccount2.h"
 #include "frmsetting.h"
+#include "frmrptviewer.h"
+#include "gridreport.h"
+#include "connections.h"
 #include "mainwindow.h"
 #include "menutable.h"
 #include "provision.h"
@@ -150,6 +154,15 @@ int main(int argc, char *argv[])
     InstallFontSubstitutes();
     RegisterSettingScreen();
     RegisterMenuVerifyScreen();
+    RegisterUserAdminScreens();
+    RegisterReportViewerScreen();
+    // Every data view prints its grid with the standard page header.
+    InstallGridPrinting([] {
+        StandardHeader h;
+        h.company = GetCompanyName();
+        h.user = Globals().CurrentUserName;
+        return h;
+    });
     MDIfrmPersonel window;
     window.showMaximized();
     if (options.loginWords.size() >= 2) {

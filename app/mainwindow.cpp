@@ -93,18 +93,22 @@ MDIfrmPersonel::~MDIfrmPersonel() = default;
 void MDIfrmPersonel::buildMenus()
 {
     QHash<QString, QMenu *> menus;
+    // An item that others hang under opens a submenu, whatever else it says.
+    QSet<QString> parents;
+    for (const MenuItemSpec &item : MenuTable())
+        parents.insert(item.parentText().toLower());
     for (const MenuItemSpec &item : MenuTable()) {
         const QString name = item.nameText();
         const QString parent = item.parentText().toLower();
         m_items.insert(name.toLower(), &item);
         QAction *action = nullptr;
-        if (item.kind == MenuItemSpec::Kind::Submenu || parent.isEmpty()) {
+        if (item.kind == MenuItemSpec::Kind::Submenu || parent.isEmpty() || parents.contains(name.toLower())) {
             QMenu *menu = parent.isEmpty() ? menuBar()->addMenu(item.captionText()) : menus.value(parent)->addMenu(item.captionText());
             menu->setObjectName(name);
             menu->setLayoutDirection(Qt::RightToLeft);
             menus.insert(name.toLower(), menu);
             action = menu->menuAction();
-            if (item.kind != MenuItemSpec::Kind::Submenu) {
+            if (parent.isEmpty() && item.kind != MenuItemSpec::Kind::Submenu) {
                 // A top-level item that acts at once (exit).
                 connect(menu, &QMenu::aboutToShow, this, [this, name, menu] {
                     menu->hide();

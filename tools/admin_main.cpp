@@ -4,10 +4,13 @@
 #include "connection.h"
 #include "demo.h"
 #include "menutable.h"
+#include "reportexport.h"
+#include "rptpersonellist.h"
 #include "provision.h"
 #include "startup_options.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringList>
 #include <QTextStream>
 
@@ -43,6 +46,9 @@ const char *kUsage =
     "                     set a user's password\n"
     "  demo --employees N [--seed S]\n"
     "                     fill the personnel database with N realistic sample employees\n"
+    "  report --list      the report layouts that run without a window, with their parameters\n"
+    "  report NAME [parameters] (--pdf|--xlsx|--rtf|--txt) FILE\n"
+    "                     render a report layout to a file\n"
     "  version            print the program version\n";
 
 int fail(const QString &message)
@@ -178,7 +184,7 @@ int run(const QStringList &argv)
         return argv.isEmpty() ? 2 : 0;
     }
     const QString command = argv.at(0);
-    const Args a = parseArgs(argv.mid(1), {QStringLiteral("--force"), QStringLiteral("--password-stdin")});
+    const Args a = parseArgs(argv.mid(1), {QStringLiteral("--force"), QStringLiteral("--password-stdin"), QStringLiteral("--list")});
     if (!a.error.isEmpty())
         return fail(a.error);
     if (command == QLatin1String("version")) {
@@ -257,6 +263,54 @@ int run(const QStringList &argv)
         }
         return fail(QStringLiteral("unknown user command %1").arg(a.words.at(0)));
     }
+    if (command == QLatin1String("report")) {
+        if (a.flags.contains(QStringLiteral("--list")) || a.words.isEmpty()) {
+            for (const HeadlessReport &r : HeadlessReports())
+                std::printf("%-16s %s\n%-16s   %s\n", qPrintable(r.name), qPrintable(r.parameters), "", qPrintable(r.description));
+            return 0;
+        }
+        const QString name = a.words.first();
+        QString kind, file;
+        for (const QString &k : {QStringLiteral("--pdf"), QStringLiteral("--xlsx"), QStringLiteral("--rtf"), QStringLiteral("--txt")})
+            if (a.values.contains(k)) {
+                kind = k;
+                file = a.values.value(k);
+            }
+        if (file.isEmpty())
+            return fail(QStringLiteral("give the output: --pdf, --xlsx, --rtf or --txt FILE"));
+        std::unique_ptr<Report> report;
+        auto personnel = provisioning::open(*target, DatabaseKind::Personnel);
+        if (name.compare(QLatin1String("personelList"), Qt::CaseInsensitive) == 0) {
+            const QString status = a.values.value(QStringLiteral("--status"), QStringLiteral("all"));
+            const StaffStatus which = status == QLatin1String("active") ? StaffStatus::Active
+                : status == QLatin1String("inactive")                   ? StaffStatus::Inactive
+                                                                        : StaffStatus::All;
+            if (status != QLatin1String("active") && status != QLatin1String("inactive") && status != QLatin1String("all"))
+                return fail(QStringLiteral("--status is active, inactive or all"));
+            report = MakePersonnelListReport(*personnel, which);
+        } else {
+            return fail(QStringLiteral("no report named %1 (see report --list)").arg(name));
+        }
+        QString emptyMessage;
+        report->messageHook() = [&emptyMessage](const QString &text, const QString &) { emptyMessage = text; };
+        if (!report->run()) {
+            return fail(emptyMessage.isEmpty() ? QStringLiteral("the report was cancelled") : emptyMessage);
+        }
+        QString error;
+        bool ok = false;
+        if (kind == QLatin1String("--pdf"))
+            ok = ExportReportPdf(report->pages(), file, &error);
+        else if (kind == QLatin1String("--xlsx"))
+            ok = ExportReportXlsx(report->pages(), file, &error);
+        else if (kind == QLatin1String("--rtf"))
+            ok = ExportReportRtf(report->pages(), file, &error);
+        else
+            ok = ExportReportText(report->pages(), file, &error);
+        if (!ok)
+            return fail(error);
+        progress(QStringLiteral("%1: %2 page(s) written to %3").arg(name).arg(report->pageCount()).arg(file));
+        return 0;
+    }
     if (command == QLatin1String("demo")) {
         DemoOptions d;
         d.employees = toInt(a, QStringLiteral("--employees"), 0, &ok);
@@ -275,7 +329,16 @@ int run(const QStringList &argv)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Reports are drawn with fonts: they need the graphical part of Qt, on
+    // the offscreen platform when there is no display.
+    const bool drawing = argc > 1 && std::string(argv[1]) == "report";
+    if (drawing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> application;
+    if (drawing)
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    else
+        application = std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("personnel"));
     QCoreApplication::setOrganizationName(QStringLiteral("ZOQ"));
     try {

@@ -6,6 +6,7 @@
 #include "test_target.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -111,6 +112,42 @@ private Q_SLOTS:
         const Run v = admin({QStringLiteral("version")});
         QCOMPARE(v.code, 0);
         QVERIFY(v.out.startsWith(QLatin1String("personnel-admin ")));
+    }
+
+    void reportsWithoutAWindow()
+    {
+        const Run list = admin({QStringLiteral("report"), QStringLiteral("--list")});
+        QCOMPARE(list.code, 0);
+        QVERIFY(list.out.contains(QLatin1String("personelList")));
+        QTemporaryDir out;
+        // No employees yet: nothing to print, and it says so.
+        const Run empty = admin({QStringLiteral("report"), QStringLiteral("personelList"), QStringLiteral("--pdf"), out.filePath(QStringLiteral("e.pdf"))});
+        QVERIFY(empty.code != 0);
+        QVERIFY(empty.err.contains(QStringLiteral("اطلاعاتي براي چاپ وجود ندارد")));
+        QVERIFY(!QFile::exists(out.filePath(QStringLiteral("e.pdf"))));
+        {
+            auto p = m_t->open(DatabaseKind::Personnel);
+            p->exec(QStringLiteral("INSERT INTO personel (Personelid, PersOnelName, PersonelFamily, CodeMelli) VALUES (4711, 'نرگس', 'کاظمی', '0012345678')"));
+        }
+        const QString pdf = out.filePath(QStringLiteral("list.pdf"));
+        const Run made = admin({QStringLiteral("report"), QStringLiteral("personelList"), QStringLiteral("--pdf"), pdf});
+        QVERIFY2(made.code == 0, qPrintable(made.err));
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(30000));
+        // The PDF carries shaped letters; read back in their plain form.
+        const QString read = QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+        QVERIFY2(read.contains(QStringLiteral("کاظمی")), qPrintable(read.left(300)));
+        QVERIFY(read.contains(QStringLiteral("4711")));
+        QVERIFY(read.contains(QStringLiteral("0012345678")));
+        const QString txt = out.filePath(QStringLiteral("list.txt"));
+        QCOMPARE(admin({QStringLiteral("report"), QStringLiteral("personelList"), QStringLiteral("--status"), QStringLiteral("active"), QStringLiteral("--txt"), txt}).code, 0);
+        QFile t(txt);
+        QVERIFY(t.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(t.readAll()).contains(QStringLiteral("نرگس")));
+        // Unknown reports and missing outputs are refused.
+        QVERIFY(admin({QStringLiteral("report"), QStringLiteral("noSuchReport"), QStringLiteral("--pdf"), pdf}).code != 0);
+        QVERIFY(admin({QStringLiteral("report"), QStringLiteral("personelList")}).code != 0);
     }
 
     void badCommandLines_data()

@@ -1,0 +1,92 @@
+// The personnel list screen and the printout of any grid, on the demo data
+// (SQLite, or the server with PERSONNEL_TEST_ENGINE=pg).
+
+#include "demo.h"
+#include "frmrptviewer.h"
+#include "globals.h"
+#include "gridreport.h"
+#include "reportexport.h"
+#include "test_target.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestRptViewer : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestTarget> m_t;
+    std::unique_ptr<Connection> m_c;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        REQUIRE_TEST_TARGET();
+        m_t = std::make_unique<TestTarget>();
+        m_t->init();
+        DemoOptions demo;
+        demo.employees = 60;
+        FillDemoData(m_t->target(), demo);
+        m_c = m_t->open(DatabaseKind::Personnel);
+        CXDataView::setMessageHooks([](const QString &m) { qInfo() << m; }, [](const QString &) { return false; });
+    }
+
+    void cleanupTestCase()
+    {
+        m_c.reset();
+        m_t.reset();
+    }
+
+    void statusOptions()
+    {
+        frmRptViewer screen(*m_c);
+        CXDataView &dv = screen.dataView();
+        QVERIFY(screen.optBoth->isChecked());
+        const int all = m_c->scalar(QStringLiteral("SELECT COUNT(*) FROM personel")).toInt();
+        const int active = m_c->scalar(QStringLiteral("SELECT COUNT(*) FROM personel WHERE Status = 1")).toInt();
+        QCOMPARE(dv.DataRows(), all);
+        screen.optActive->click();
+        QCOMPARE(dv.DataRows(), active);
+        screen.optInactive->click();
+        QCOMPARE(dv.DataRows(), all - active);
+        QVERIFY(all - active > 0);
+        screen.optBoth->click();
+        QCOMPARE(dv.DataRows(), all);
+        // The captions of the list, first column rightmost.
+        QCOMPARE(dv.FlexGrid().TextMatrix(0, 1), QStringLiteral("كد پرسنل"));
+        QCOMPARE(dv.FlexGrid().TextMatrix(0, 4), QStringLiteral("نام خانوادگي"));
+    }
+
+    void gridPrintout()
+    {
+        frmRptViewer screen(*m_c);
+        DvFlexGrid &grid = screen.dataView().FlexGrid();
+        // Only a few columns shown: the printout follows the grid.
+        for (int c = 1; c < grid.Cols(); ++c)
+            grid.setColHidden(c, c > 4);
+        GridReportOptions options;
+        options.header.company = QStringLiteral("شركت آزمايشي");
+        options.header.title = QStringLiteral("ليست پرسنل");
+        std::unique_ptr<Report> report = MakeGridReport(grid, options);
+        QVERIFY(report->run());
+        QVERIFY(report->pageCount() >= 2);
+        QCOMPARE(report->orientation, QPageLayout::Portrait);
+        QTemporaryDir dir;
+        const QString txt = dir.filePath(QStringLiteral("grid.txt"));
+        QVERIFY(ExportReportText(report->pages(), txt));
+        QFile f(txt);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        QVERIFY(text.contains(QStringLiteral("كد پرسنل")));
+        QVERIFY(text.contains(QStringLiteral("نام خانوادگي")));
+        QVERIFY(!text.contains(QStringLiteral("شماره شناسنامه"))); // a hidden column
+        QVERIFY(text.contains(grid.TextMatrix(grid.rows() - 1, 4)));
+        // Every column shown: too wide upright, so it turns.
+        for (int c = 1; c < grid.Cols(); ++c)
+            grid.setColHidden(c, false);
+        std::unique_ptr<Report> wide = MakeGridReport(grid, options);
+        QCOMPARE(wide->orientation, QPageLayout::Landscape);
+    }
+};
+
+QTEST_MAIN(TestRptViewer)
+#include "tst_rptviewer.moc"
