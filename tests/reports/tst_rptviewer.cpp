@@ -9,6 +9,7 @@
 #include "test_target.h"
 
 #include <QProcess>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -54,6 +55,46 @@ private Q_SLOTS:
         // The captions of the list, first column rightmost.
         QCOMPARE(dv.FlexGrid().TextMatrix(0, 1), QStringLiteral("كد پرسنل"));
         QCOMPARE(dv.FlexGrid().TextMatrix(0, 4), QStringLiteral("نام خانوادگي"));
+    }
+
+    void pageOptionsAndDesign()
+    {
+        frmRptViewer screen(*m_c);
+        DvFlexGrid &grid = screen.dataView().FlexGrid();
+        for (int c = 1; c < grid.Cols(); ++c)
+            grid.setColHidden(c, c > 3);
+        StandardHeader header;
+        header.company = QStringLiteral("شركت آزمايشي");
+        auto a5 = Rpt_k_ToGrid(grid, QStringLiteral("ليست"), 11, true, header, QStringLiteral("مدير سيستم"), 1);
+        QCOMPARE(a5->paper, RptPaper::A5);
+        QCOMPARE(a5->orientation, QPageLayout::Landscape);
+        QVERIFY(!a5->toolbar.tools.contains(QStringLiteral("ذخيره")));
+        QVERIFY(a5->toolbar.tools.contains(QStringLiteral("Excel")));
+        QVERIFY(a5->run());
+        QTemporaryDir dir;
+        QVERIFY(ExportReportText(a5->pages(), dir.filePath(QStringLiteral("a5.txt"))));
+        QFile f(dir.filePath(QStringLiteral("a5.txt")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(f.readAll()).contains(QStringLiteral("گزارش گيرنده : مدير سيستم - 1")));
+        auto columns80 = Rpt_k_ToGrid(grid, QStringLiteral("ليست"), 1, false, header);
+        QCOMPARE(columns80->paper, RptPaper::Column80);
+        // The design form: edges dragged, then started again.
+        frmDesign design(grid, {});
+        design.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&design));
+        design.Restart();
+        const QList<qreal> initial = design.widths();
+        QCOMPARE(initial.size(), 3);
+        const int room = design.picHeader->width();
+        design.picHeader->setSizes({room - 80, 40, 40});
+        QVERIFY(design.widths().first() > initial.first());
+        design.Restart();
+        QCOMPARE(design.widths(), initial);
+        // Widths chosen there are the printout's.
+        GridReportOptions options;
+        options.columnWidths = {150, 60, 60};
+        auto designed = MakeGridReport(grid, options);
+        QVERIFY(designed->run());
     }
 
     void gridPrintout()
