@@ -430,7 +430,7 @@ bool SheetWriter::write(const XlsxSheet &sheet, QString *error)
             const Classified v = classify(cell.value);
             // Most cells of a list have no look of their own.
             const bool plain = !sheet.borders && !cell.bold && !cell.align && !cell.background.isValid()
-                && !cell.foreground.isValid() && (v.kind == Kind::Number || v.kind == Kind::Empty);
+                && !cell.foreground.isValid() && (v.kind == Kind::Number || v.kind == Kind::Empty || v.kind == Kind::Text);
             lxw_format *f = plain ? nullptr : m_formats.get(keyOf(cell, v));
             lxw_error e = LXW_NO_ERROR;
             QString shown;
