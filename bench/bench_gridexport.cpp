@@ -70,6 +70,13 @@ void BM_BareLibxlsxwriter(benchmark::State &state)
 {
     const QByteArray path = gDir->filePath(QStringLiteral("bare.xlsx")).toUtf8();
     DvFlexGrid &grid = gView->FlexGrid();
+    // The same cells: number cells where the export writes numbers (columns
+    // whose values are numbers), texts elsewhere.
+    QList<bool> numeric;
+    for (int c = 1; c < grid.Cols(); ++c) {
+        const QVariant v = gView->FieldValue(c - 1, 0);
+        numeric << (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::Double);
+    }
     for (auto _ : state) {
         lxw_workbook *book = workbook_new(path.constData());
         lxw_worksheet *sheet = workbook_add_worksheet(book, "grid");
@@ -78,7 +85,7 @@ void BM_BareLibxlsxwriter(benchmark::State &state)
             for (int c = 1; c < grid.Cols(); ++c) {
                 const QString text = grid.TextMatrix(r, c);
                 bool number = false;
-                const double v = text.toDouble(&number);
+                const double v = numeric.at(c - 1) ? text.toDouble(&number) : 0;
                 if (number && r > 0)
                     worksheet_write_number(sheet, r, c - 1, v, nullptr);
                 else

@@ -175,9 +175,8 @@ bool isIntegerType(const QVariant &v)
 // there and its text shows that same number (digits of any script,
 // thousands separators allowed). A text the screen put over the value, a
 // combo's name for a code, or a code held as text stay text.
-QVariant numberOf(const QModelIndex &idx, const QString &text)
+QVariant numberOf(const QModelIndex &idx, const QString &text, const QVariant &shown)
 {
-    const QVariant shown = idx.data(Qt::DisplayRole);
     if (isNumberType(shown))
         return shown;
     if (!GridTextIsNumber(text))
@@ -502,7 +501,13 @@ XlsxSheet GridToXlsxSheet(QTableView *view, int rows, int cols, bool styled, int
                 continue;
             XlsxCell &cell = line[outCol];
             const QPoint src = sourceCell(plan, outRow, outCol);
-            const QString text = cellText(m, src);
+            // Each role of a cell is asked once: long grids ask a lot.
+            const QModelIndex idx = fixed ? QModelIndex() : m->index(src.y(), src.x());
+            const QVariant check = fixed ? QVariant() : idx.data(Qt::CheckStateRole);
+            const QVariant shown = fixed || check.isValid() ? QVariant() : idx.data(Qt::DisplayRole);
+            const QString text = fixed ? cellText(m, src)
+                : check.isValid()      ? (check.toInt() != Qt::Unchecked ? QStringLiteral("Y") : QString())
+                                       : shown.toString();
             if (fixed) {
                 if (!text.isEmpty())
                     cell.value = text;
@@ -516,12 +521,11 @@ XlsxSheet GridToXlsxSheet(QTableView *view, int rows, int cols, bool styled, int
                 }
                 continue;
             }
-            const QModelIndex idx = m->index(src.y(), src.x());
             if (!text.isEmpty()) {
-                const QVariant number = numberOf(idx, text);
+                const QVariant number = check.isValid() ? QVariant() : numberOf(idx, text, shown);
                 cell.value = number.isValid() ? number : QVariant(text);
             }
-            if (isCheckCell(idx)) {
+            if (check.isValid()) {
                 cell.align = Qt::AlignHCenter;
             } else {
                 const QVariant a = idx.data(Qt::TextAlignmentRole);
