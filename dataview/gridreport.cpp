@@ -2,6 +2,7 @@
 
 #include "cxdataview.h"
 #include "cxinterface.h"
+#include "dbmeta.h"
 #include "dvgrid.h"
 
 #include <QApplication>
@@ -13,25 +14,17 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-std::unique_ptr<Report> MakeGridReport(DvFlexGrid &grid, const GridReportOptions &options)
+namespace {
+
+// The page, caption row, columns (first one rightmost) and footer of a grid
+// printout; the rows come from the caller.
+std::unique_ptr<Report> layoutGridReport(const QStringList &captions, QList<qreal> widths, const QStringList &fields,
+                                         const GridReportOptions &options)
 {
     auto report = std::make_unique<Report>();
     report->paper = options.paper;
     report->orientation = options.orientation;
     report->title = options.header.title;
-
-    // The visible columns and their widths on screen, in points.
-    QList<int> shown;
-    QList<qreal> widths;
-    QStringList fields;
-    for (int c = 1; c < grid.Cols(); ++c) {
-        if (grid.ColHidden(c))
-            continue;
-        shown << c;
-        const int pixels = grid.Grid() ? grid.Grid()->columnWidth(c - 1) : 80;
-        widths << qMax<qreal>(24, pixels * 0.75);
-        fields << QStringLiteral("c%1").arg(c);
-    }
     if (options.columnWidths.size() == widths.size())
         widths = options.columnWidths;
     qreal total = 0;
@@ -46,8 +39,8 @@ std::unique_ptr<Report> MakeGridReport(DvFlexGrid &grid, const GridReportOptions
 
     const qreal top = AddStandardPageHeader(*report, options.header);
     QList<RptColumn> cols;
-    for (int i = 0; i < shown.size(); ++i)
-        cols << RptColumn(grid.TextMatrix(0, shown.at(i)), fields.at(i), widths.at(i));
+    for (int i = 0; i < captions.size(); ++i)
+        cols << RptColumn(captions.at(i), fields.at(i), widths.at(i));
     RptColumnStyle style;
     style.headTop = top + 4;
     report->columns(report->pageHeader(), report->detail(), cols, style);
@@ -55,6 +48,27 @@ std::unique_ptr<Report> MakeGridReport(DvFlexGrid &grid, const GridReportOptions
         report->pageFooter()
             .label(QStringLiteral("گزارش گيرنده : ") + options.reporterName + QStringLiteral(" - ") + QString::number(options.reporterNumber), 0, 2,
                    report->printableWidth(), 14);
+    return report;
+}
+
+} // namespace
+
+std::unique_ptr<Report> MakeGridReport(DvFlexGrid &grid, const GridReportOptions &options)
+{
+    // The visible columns and their widths on screen, in points.
+    QList<int> shown;
+    QList<qreal> widths;
+    QStringList fields, captions;
+    for (int c = 1; c < grid.Cols(); ++c) {
+        if (grid.ColHidden(c))
+            continue;
+        shown << c;
+        const int pixels = grid.Grid() ? grid.Grid()->columnWidth(c - 1) : 80;
+        widths << qMax<qreal>(24, pixels * 0.75);
+        fields << QStringLiteral("c%1").arg(c);
+        captions << grid.TextMatrix(0, c);
+    }
+    auto report = layoutGridReport(captions, widths, fields, options);
 
     // Rows as the grid shows them, one by one.
     report->setUnbound(fields);
@@ -71,6 +85,37 @@ std::unique_ptr<Report> MakeGridReport(DvFlexGrid &grid, const GridReportOptions
         ++*row;
         eof = false;
     };
+    return report;
+}
+
+std::unique_ptr<Report> MakeTableGridReport(Connection &connection, const QString &table, const QStringList &columns,
+                                            const GridReportOptions &options, QString *error)
+{
+    // Only names the database knows reach the statement.
+    DbMeta meta(connection);
+    const TableMeta &t = meta.table(table);
+    if (!t.exists) {
+        if (error)
+            *error = QStringLiteral("no table or view named %1").arg(table);
+        return nullptr;
+    }
+    QStringList fields;
+    for (const QString &c : columns.isEmpty() ? t.columns : columns) {
+        const QString real = t.columnName(c.trimmed());
+        if (real.isEmpty()) {
+            if (error)
+                *error = QStringLiteral("%1 has no column %2").arg(table, c);
+            return nullptr;
+        }
+        if (!real.endsWith(QLatin1String("_key"), Qt::CaseInsensitive))
+            fields << real;
+    }
+    QList<qreal> widths;
+    for (const QString &f : fields)
+        widths << qMax<qreal>(40, f.size() * 6.0);
+    auto report = layoutGridReport(fields, widths, fields, options);
+    // The table's name was found in the catalogue above (checked, not typed through).
+    report->setSource(connection, QStringLiteral("SELECT %1 FROM %2 ORDER BY 1").arg(fields.join(QStringLiteral(", ")), table));
     return report;
 }
 

@@ -31,6 +31,10 @@ struct GridReportOptions {
 };
 
 std::unique_ptr<Report> MakeGridReport(DvFlexGrid &grid, const GridReportOptions &options);
+// The same printout of a table's or view's rows without a window (the
+// columns given, or all of them); nullptr with `error` for unknown names.
+std::unique_ptr<Report> MakeTableGridReport(Connection &connection, const QString &table, const QStringList &columns,
+                                            const GridReportOptions &options, QString *error = nullptr);
 
 // The grid report with the page options of the report screens: paper codes
 // 1 (80 columns), 39 (132 columns), 9 (A4), 11 (A5), upright or landscape.

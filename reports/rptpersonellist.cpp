@@ -54,5 +54,7 @@ std::unique_ptr<Report> MakePersonnelListReport(Connection &personnel, StaffStat
 QList<HeadlessReport> HeadlessReports()
 {
     return {{QStringLiteral("personelList"), QStringLiteral("[--status active|inactive|all]"),
-             QStringLiteral("the personnel list (landscape A4)")}};
+             QStringLiteral("the personnel list (landscape A4)")},
+            {QStringLiteral("grid"), QStringLiteral("--table NAME [--columns a,b,c] [--title TEXT]"),
+             QStringLiteral("the rows of a table or view laid out as a grid printout")}};
 }

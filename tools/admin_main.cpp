@@ -4,6 +4,7 @@
 #include "connection.h"
 #include "demo.h"
 #include "menutable.h"
+#include "gridreport.h"
 #include "reportexport.h"
 #include "rptpersonellist.h"
 #include "provision.h"
@@ -288,6 +289,18 @@ int run(const QStringList &argv)
             if (status != QLatin1String("active") && status != QLatin1String("inactive") && status != QLatin1String("all"))
                 return fail(QStringLiteral("--status is active, inactive or all"));
             report = MakePersonnelListReport(*personnel, which);
+        } else if (name == QLatin1String("grid")) {
+            const QString table = a.values.value(QStringLiteral("--table"));
+            if (table.isEmpty())
+                return fail(QStringLiteral("report grid needs --table NAME"));
+            GridReportOptions options;
+            options.header.company = personnel->scalar(QStringLiteral("SELECT CompanyName FROM Initial ORDER BY InitialID LIMIT 1")).toString();
+            options.header.title = a.values.value(QStringLiteral("--title"), table);
+            const QStringList columns = a.values.value(QStringLiteral("--columns")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+            QString error;
+            report = MakeTableGridReport(*personnel, table, columns, options, &error);
+            if (!report)
+                return fail(error);
         } else {
             return fail(QStringLiteral("no report named %1 (see report --list)").arg(name));
         }

@@ -145,6 +145,19 @@ private Q_SLOTS:
         QFile t(txt);
         QVERIFY(t.open(QIODevice::ReadOnly));
         QVERIFY(QString::fromUtf8(t.readAll()).contains(QStringLiteral("نرگس")));
+        // Any table's rows as a grid printout; names the database does not
+        // know are refused.
+        const QString grid = out.filePath(QStringLiteral("grid.txt"));
+        const Run g = admin({QStringLiteral("report"), QStringLiteral("grid"), QStringLiteral("--table"), QStringLiteral("city"),
+                             QStringLiteral("--columns"), QStringLiteral("cityCode,Cityname"), QStringLiteral("--txt"), grid});
+        QVERIFY2(g.code == 0, qPrintable(g.err));
+        QFile gf(grid);
+        QVERIFY(gf.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(gf.readAll()).contains(QStringLiteral("تهران")));
+        QVERIFY(admin({QStringLiteral("report"), QStringLiteral("grid"), QStringLiteral("--table"), QStringLiteral("city; DROP TABLE city"),
+                       QStringLiteral("--txt"), grid}).code != 0);
+        QVERIFY(admin({QStringLiteral("report"), QStringLiteral("grid"), QStringLiteral("--table"), QStringLiteral("city"),
+                       QStringLiteral("--columns"), QStringLiteral("Cityname, 1 AS x"), QStringLiteral("--txt"), grid}).code != 0);
         // Unknown reports and missing outputs are refused.
         QVERIFY(admin({QStringLiteral("report"), QStringLiteral("noSuchReport"), QStringLiteral("--pdf"), pdf}).code != 0);
         QVERIFY(admin({QStringLiteral("report"), QStringLiteral("personelList")}).code != 0);
