@@ -145,6 +145,23 @@ private Q_SLOTS:
         QFile t(txt);
         QVERIFY(t.open(QIODevice::ReadOnly));
         QVERIFY(QString::fromUtf8(t.readAll()).contains(QStringLiteral("نرگس")));
+        // The spreadsheet output read back by an independent reader.
+        const QString xlsx = out.filePath(QStringLiteral("list.xlsx"));
+        QCOMPARE(admin({QStringLiteral("report"), QStringLiteral("personelList"), QStringLiteral("--xlsx"), xlsx}).code, 0);
+        QProcess reader;
+        reader.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-c"), QStringLiteral("import openpyxl,sys\n"
+                                                           "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                                                           "cells = [c.value for row in ws.iter_rows() for c in row if c.value is not None]\n"
+                                                           "print('rtl', ws.sheet_view.rightToLeft)\n"
+                                                           "print('name', any(str(v) == 'کاظمی' for v in cells))\n"
+                                                           "print('number', any(v == 4711 and not isinstance(v, str) for v in cells))\n"),
+                      xlsx});
+        QVERIFY(reader.waitForFinished(60000));
+        const QString readBack = QString::fromUtf8(reader.readAllStandardOutput());
+        QVERIFY2(readBack.contains(QLatin1String("rtl True")) && readBack.contains(QLatin1String("name True"))
+                     && readBack.contains(QLatin1String("number True")),
+                 qPrintable(readBack + QString::fromUtf8(reader.readAllStandardError())));
         // Any table's rows as a grid printout; names the database does not
         // know are refused.
         const QString grid = out.filePath(QStringLiteral("grid.txt"));
