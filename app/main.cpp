@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QLockFile>
 #include <QSettings>
+#include <QTimer>
 #include <QMessageBox>
 
 #include <QApplication>
@@ -67,6 +68,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("personnel"));
     QApplication::setOrganizationName(QStringLiteral("ZOQ"));
+    QApplication::setApplicationVersion(QStringLiteral(PERSONNEL_VERSION));
     QApplication::setLayoutDirection(Qt::RightToLeft);
     applyPersianFont(app);
 
@@ -172,6 +174,21 @@ int main(int argc, char *argv[])
         login->setAttribute(Qt::WA_DeleteOnClose);
         login->show();
         login->txtUserID->setFocus();
+    }
+    // PERSONNEL_SCREENSHOT=FILE.png [PERSONNEL_OPEN=menu item]: a picture of
+    // the window a moment after start, then the program ends (documentation,
+    // checks on machines without a display).
+    const QString shot = qEnvironmentVariable("PERSONNEL_SCREENSHOT");
+    if (!shot.isEmpty()) {
+        QTimer::singleShot(1500, &window, [&window, shot] {
+            const QString item = qEnvironmentVariable("PERSONNEL_OPEN");
+            if (!item.isEmpty())
+                window.openItem(item);
+            QTimer::singleShot(800, &window, [&window, shot] {
+                window.grab().save(shot);
+                QCoreApplication::quit();
+            });
+        });
     }
     return app.exec();
 }

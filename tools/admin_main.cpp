@@ -4,6 +4,7 @@
 #include "connection.h"
 #include "demo.h"
 #include "menutable.h"
+#include "password.h"
 #include "gridreport.h"
 #include "reportexport.h"
 #include "rptpersonellist.h"
@@ -45,6 +46,8 @@ const char *kUsage =
     "                     register a user; DIGIT is the right on every item: F all, 1 view only, 0 none\n"
     "  user passwd CODE [--password-stdin]\n"
     "                     set a user's password\n"
+    "  user token CODE [--password-stdin]\n"
+    "                     print the second word of a command-line login (personnel CODE WORD)\n"
     "  demo --employees N [--seed S]\n"
     "                     fill the personnel database with N realistic sample employees\n"
     "  report --list      the report layouts that run without a window, with their parameters\n"
@@ -229,7 +232,7 @@ int run(const QStringList &argv)
     }
     if (command == QLatin1String("user")) {
         if (a.words.size() != 2)
-            return fail(QStringLiteral("usage: user add CODE --name NAME ... | user passwd CODE"));
+            return fail(QStringLiteral("usage: user add CODE --name NAME ... | user passwd CODE | user token CODE"));
         const int code = a.words.at(1).toInt(&ok);
         if (!ok || code <= 0 || code > 9999)
             return fail(QStringLiteral("a user code is a number 1..9999"));
@@ -260,6 +263,14 @@ int run(const QStringList &argv)
                 return fail(error);
             provisioning::setPassword(*target, code, *password);
             progress(QStringLiteral("password of user %1 changed").arg(code));
+            return 0;
+        }
+        if (a.words.at(0) == QLatin1String("token")) {
+            // The second word of a command-line login for this user.
+            const auto password = readPassword(a.flags.contains(QStringLiteral("--password-stdin")), &error);
+            if (!password)
+                return fail(error);
+            std::printf("%s\n", qPrintable(TransformPassword(QString::number(code), *password)));
             return 0;
         }
         return fail(QStringLiteral("unknown user command %1").arg(a.words.at(0)));
