@@ -100,6 +100,10 @@ private Q_SLOTS:
         QCOMPARE(r.size(), 1);
         QCOMPARE(r.value(0, 0).toString(), QStringLiteral("زهرا محمدی"));
         QVERIFY(VerifyTransformedPassword(r.value(0, 1).toString(), TransformPassword(QStringLiteral("12"), QStringLiteral("new-pw"))));
+        // The second word of a command-line login.
+        const Run token = admin({QStringLiteral("user"), QStringLiteral("token"), QStringLiteral("12"), QStringLiteral("--password-stdin")}, "new-pw\n");
+        QCOMPARE(token.code, 0);
+        QCOMPARE(token.out.trimmed(), TransformPassword(QStringLiteral("12"), QStringLiteral("new-pw")));
         const Run unknown = admin({QStringLiteral("user"), QStringLiteral("passwd"), QStringLiteral("99"), QStringLiteral("--password-stdin")}, "x\n");
         QVERIFY(unknown.code != 0);
     }
