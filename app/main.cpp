@@ -11,6 +11,7 @@
 #include "gridreport.h"
 #include "connections.h"
 #include "mainwindow.h"
+#include "personnelrules.h"
 #include "menutable.h"
 #include "provision.h"
 #include "globals.h"
@@ -157,6 +158,7 @@ int main(int argc, char *argv[])
     RegisterSettingScreen();
     RegisterMenuVerifyScreen();
     RegisterUserAdminScreens();
+    RegisterPersonnelProcedures();
     RegisterReportViewerScreen();
     // Every data view prints its grid with the standard page header.
     InstallGridPrinting([] {

@@ -612,16 +612,21 @@ QVariantList DvEngine::writableValues(QStringList *columns) const
         if (!f->writable() || cols.contains(f->place().ownColumn, Qt::CaseInsensitive))
             continue;
         const QVariant v = m_buffer.value(f->place().valuePos);
-        // A new record leaves out what was never given: the database's
-        // default applies (and a key the database fills stays its own).
-        if (m_state == StateAdd && (!v.isValid() || v.isNull()))
+        const bool isKey = m_composed.keyColumns.contains(f->place().ownColumn, Qt::CaseInsensitive);
+        // A key the database fills stays its own while it is empty.
+        if (m_state == StateAdd && isKey && isEmptyValue(v))
             continue;
-        if (m_state == StateAdd && isEmptyValue(v) && (m_composed.keyColumns.contains(f->place().ownColumn, Qt::CaseInsensitive)
-                                                       || !meta.isText(f->place().ownColumn)))
+        // Statements of our own leave out what a new record was never given
+        // (the database's default applies); a procedure reads its arguments
+        // by position, so it gets every column, NULL where nothing was given.
+        if (m_state == StateAdd && InsertSPName.isEmpty()
+            && (!v.isValid() || v.isNull() || (isEmptyValue(v) && !meta.isText(f->place().ownColumn))))
             continue;
         cols << f->place().ownColumn;
         // An empty entry is an empty text in a text column, no value elsewhere.
-        if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())
+        if (!v.isValid() || v.isNull())
+            values << QVariant();
+        else if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())
             values << (meta.isText(f->place().ownColumn) ? QVariant(QString()) : QVariant());
         else
             values << v;

@@ -414,6 +414,18 @@ private Q_SLOTS:
         dv.field(QStringLiteral("BirthDate"))->setValue(QStringLiteral("1399/12/30"));
         QVERIFY2(dv.Save(), qPrintable(dv.lastError()));
         QCOMPARE(calls.last(), QVariantList({103, QStringLiteral("ليلا"), QStringLiteral("13991230")}));
+        // A value left out keeps its place: the procedure reads by position.
+        QVERIFY(dv.AddNew());
+        dv.field(QStringLiteral("Personelid"))->setValue(103);
+        dv.field(QStringLiteral("nameTakafol"))->setValue(QStringLiteral("بي تاريخ"));
+        calls.clear();
+        QVERIFY2(dv.Save(), qPrintable(dv.lastError()));
+        QCOMPARE(calls.last().size(), 3);
+        QCOMPARE(calls.last().at(1).toString(), QStringLiteral("بي تاريخ"));
+        QVERIFY(calls.last().at(2).toString().isEmpty());
+        m_c->exec(QStringLiteral("DELETE FROM Family WHERE nameTakafol = ?"), {QStringLiteral("بي تاريخ")});
+        QVERIFY(dv.Refresh());
+        QVERIFY(dv.setCurrentRow(0));
         QCOMPARE(dv.DataRows(), 1);
         QVERIFY(!dv.CurrentKey().isEmpty());
         QVERIFY(dv.Edit());
@@ -426,7 +438,7 @@ private Q_SLOTS:
         QCOMPARE(calls.last().size(), 1);
         QCOMPARE(calls.last().first().toString(), key);
         QCOMPARE(m_c->scalar(QStringLiteral("SELECT COUNT(*) FROM Family WHERE Personelid = 103")).toInt(), 0);
-        QCOMPARE(afterSp, QList<int>({1, 2}));
+        QCOMPARE(afterSp, QList<int>({1, 1, 2}));
     }
 
     void threeLevelsFollowTheirMasters()

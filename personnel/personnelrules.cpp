@@ -1,0 +1,217 @@
+// The employee record's save rules, ledger code and combo rules.
+
+#include "personnelrules.h"
+
+#include "connection.h"
+#include "preferences.h"
+#include "shamsi.h"
+#include "textkey.h"
+
+namespace {
+
+const QString kUserError = QStringLiteral("خطاي كاربر");
+const QString kWarning = QStringLiteral("هشدار ");
+const QString kSiteKey = QStringLiteral("AppName_personnel");
+const QString kSiteBrune = QStringLiteral("BRUNEPERSONNEL");
+const QString kSiteWo = QStringLiteral("WOPERSONNEL");
+
+const QString kKarkardTitle = QStringLiteral("خطا در اعلام تاريخ استخدام به بيمه");
+
+bool allDigits(const QString &s)
+{
+    for (QChar c : s)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return !s.isEmpty();
+}
+
+} // namespace
+
+QString AsciiDigits(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out) {
+        const int d = DigitValue(c);
+        if (d >= 0)
+            c = QChar(u'0' + d);
+    }
+    return out;
+}
+
+QString NormalisedCodeMelli(const QString &text) { return AsciiDigits(text.trimmed()); }
+
+LedgerCodeResult PersonnelLedgerCode(const QString &personnelNumber, const QString &siteCode, qint64 branchPrefix)
+{
+    const QString n = AsciiDigits(personnelNumber.trimmed());
+    const QString site = siteCode.trimmed();
+    const bool brune = site.compare(kSiteBrune, Qt::CaseInsensitive) == 0;
+    const bool wo = site.compare(kSiteWo, Qt::CaseInsensitive) == 0;
+    if (!brune && !wo)
+        return {n.rightJustified(10, QLatin1Char('0')), std::nullopt};
+
+    if (branchPrefix == 0)
+        return {QString(),
+                RuleMessage{kWarning, QStringLiteral(" مقدار PrifiX براي تعيين کد تفضيلي پر سنل در جدول ستينگ شرکت خالي مي باشد .  ")}};
+    if (brune && n.size() != 7)
+        return {QString(), RuleMessage{kWarning, QStringLiteral(".کد پرسنلي بايد هفت رقمي باشد ")}};
+    const QString prefix = QString::number(branchPrefix).trimmed();
+    if (n.left(3) != prefix)
+        return {QString(), RuleMessage{kWarning, QStringLiteral(" شروع کد پرسنلي مطابق با پيش فرض تعيين شده نمي باشد.  ") + QLatin1Char('\n')
+                                                     + QStringLiteral("مقدار پيش فرض شعبه :") + prefix}};
+    const qsizetype len = n.size();
+    if (brune)
+        return {prefix + QStringLiteral("000") + n.right(4), std::nullopt};
+    if (len >= 10)
+        return {prefix + QLatin1Char('7') + n.right(len - 4), std::nullopt};
+    return {prefix + QLatin1Char('7') + QString(9 - len, QLatin1Char('0')) + n.right(len - 3), std::nullopt};
+}
+
+std::optional<RuleMessage> ReEmploymentBan(Connection &connection, const QString &codeMelli)
+{
+    // The list is fed by other firms too: their codes may carry Persian
+    // digits or blanks, so both sides are compared in their search form.
+    const RowSet r = connection.rows(QStringLiteral("SELECT Pname, companyname FROM personnelLS WHERE %1 = ?")
+                                         .arg(SearchKeySql(QStringLiteral("TRIM(Codemelli)"))),
+                                     {NormalisedCodeMelli(codeMelli)});
+    if (r.isEmpty())
+        return std::nullopt;
+    const QString text = QStringLiteral("  کد ملي مورد نظر متعلق به ") + r.value(0, 0).toString() + QStringLiteral(" مي باشد .") + QLatin1Char('\n')
+                         + QStringLiteral("استخدام مجدد اين  پرسنل توسط شرکت  ") + r.value(0, 1).toString()
+                         + QStringLiteral(" ممنوع اعلام شده است .") + QLatin1Char('\n');
+    return RuleMessage{QStringLiteral("هشدار سيستم "), text};
+}
+
+std::optional<RuleMessage> HireDateChangeRefusal(Connection &connection, qint64 personelId, const QString &remembered, const QString &current)
+{
+    const QString r = remembered.trimmed();
+    if (!r.isEmpty()) {
+        if (current.trimmed() == r)
+            return std::nullopt;
+        // Karkard rows from the hire date on were reported to the insurance
+        // with that date: the date stays until they are removed.
+        const qint64 n = connection
+                             .scalar(QStringLiteral("SELECT COUNT(*) FROM Karkard WHERE PersonelID = ? AND S_Date = ?"), {personelId, r})
+                             .toLongLong();
+        if (n > 0)
+            return RuleMessage{QStringLiteral("اخطار"),
+                               kKarkardTitle + QLatin1Char('\n')
+                                   + QStringLiteral("تاريخ استخدام به دليل ركورد وابسته در جدول كاركرد نمي تواند تغيير كند . لطفا ابتدا كاركرد پرسنل را حذف نمائيد ")};
+        return std::nullopt;
+    }
+    const qint64 n = connection.scalar(QStringLiteral("SELECT COUNT(*) FROM Karkard WHERE PersonelID = ?"), {personelId}).toLongLong();
+    if (n > 0)
+        return RuleMessage{kUserError, kKarkardTitle + QLatin1Char('\n')
+                                           + QStringLiteral(" براي اين پرسنل بدون داشتن تاريخ استخدام كاركرد وارد شده است . ") + QLatin1Char('\n')
+                                           + QStringLiteral("لطفا با واحد IT گروه صنعتي زرموند  تماس حاصل نمائيد")};
+    return std::nullopt;
+}
+
+ComboCondition ReasonListCondition(const QVariant &serviceStatus)
+{
+    const QString v = serviceStatus.isNull() ? QString() : serviceStatus.toString().trimmed();
+    if (v.isEmpty())
+        return {};
+    return {QStringLiteral(" RM_Status = 1 and VazeaitKhedmatID = ?"), {AsciiDigits(v).toLongLong()}};
+}
+
+HousingControls HousingAndWeddingRule(int dataViewState, const QVariant &housingType, const QVariant &maritalStatus)
+{
+    HousingControls h;
+    const bool editing = dataViewState == 1 || dataViewState == 2;
+    if (!editing || housingType.isNull() || housingType.toString().trimmed().isEmpty())
+        return h;
+    h.applies = true;
+    h.rentEnabled = AsciiDigits(housingType.toString().trimmed()).toLongLong() == 2;
+    h.weddingDateEnabled = AsciiDigits(maritalStatus.toString().trimmed()).toLongLong() > 0;
+    return h;
+}
+
+bool ApplyGenderRule(PersonnelRecord &record)
+{
+    if (record.Jensiat != 1)
+        return true;
+    record.VazeaitKhedmat = 0;
+    record.ResonMoeaf = 0;
+    return false;
+}
+
+// ---- PersonnelSaveCheck -------------------------------------------------------------
+
+PersonnelSaveCheck::PersonnelSaveCheck(Connection &connection)
+    : m_connection(connection), m_siteCode(PreferenceText(connection, kSiteKey, QString()).toString().trimmed())
+{
+}
+
+PersonnelSaveCheck::PersonnelSaveCheck(Connection &connection, const QString &siteCode) : m_connection(connection), m_siteCode(siteCode.trimmed()) {}
+
+qint64 PersonnelSaveCheck::branchPrefix() const { return PreferenceNumber(m_connection, kSiteKey, 0).toLongLong(); }
+
+QList<RuleMessage> PersonnelSaveCheck::check(PersonnelRecord &record, Mode mode, const QString &rememberedHireDate) const
+{
+    QList<RuleMessage> out;
+
+    // 1-2. Military service (men only).
+    if (ApplyGenderRule(record)) {
+        if (record.VazeaitKhedmat == 0) {
+            out << RuleMessage{kUserError, QStringLiteral("وضعيت خدمت مشخص نيست!")};
+            return out;
+        }
+        if (record.VazeaitKhedmat != 2 && record.VazeaitKhedmat != 3) {
+            record.ResonMoeaf = 0;
+        } else if (record.ResonMoeaf == 0) {
+            QString shown = record.VazeaitKhedmatText;
+            if (shown.isEmpty())
+                shown = m_connection.scalar(QStringLiteral("SELECT VazeaitKhedmat FROM tblVazeaitKhedmat WHERE id = ?"), {record.VazeaitKhedmat})
+                            .toString();
+            out << RuleMessage{kUserError, QStringLiteral("وضعيت ") + shown + QStringLiteral(" مشخص نيست!")};
+            return out;
+        }
+    }
+
+    // 3. National code: ten digits (Persian digits accepted).
+    const QString code = NormalisedCodeMelli(record.CodeMelli);
+    if (code.size() != 10 || !allDigits(code)) {
+        out << RuleMessage{kUserError, QStringLiteral("  لطفا کد ملي را بصورت کامل وارد نمائيد . ")};
+        return out;
+    }
+
+    // 4. Re-employment ban.
+    if (auto ban = ReEmploymentBan(m_connection, code)) {
+        out << *ban;
+        return out;
+    }
+
+    // 5. Postal code (refused; the other checks still run).
+    if (record.CodePosti.trimmed().size() > 10)
+        out << RuleMessage{kUserError, QStringLiteral("  . كد پستي نمي تواند بيش از 10 رقم باشد ")};
+
+    // 6. Hire date.
+    if (record.HireDate.trimmed().isEmpty()) {
+        out << RuleMessage{kUserError, QStringLiteral("  تاريخ استخدام نمي تواند خالي بماند. ")};
+        return out;
+    }
+
+    if (mode == Adding) {
+        // 7. Personnel ledger code.
+        const LedgerCodeResult ledger = PersonnelLedgerCode(record.Personelid, m_siteCode, branchPrefix());
+        if (ledger.refusal) {
+            out << *ledger.refusal;
+            return out;
+        }
+        record.persTafzilyid = ledger.code;
+    } else {
+        // 8. Hire date against the work records.
+        if (auto refusal = HireDateChangeRefusal(m_connection, AsciiDigits(record.Personelid.trimmed()).toLongLong(), rememberedHireDate,
+                                                 record.HireDate))
+            out << *refusal;
+    }
+    return out;
+}
+
+QStringList PersonnelSaveCheck::messages(PersonnelRecord &record, Mode mode, const QString &rememberedHireDate) const
+{
+    QStringList texts;
+    for (const RuleMessage &m : check(record, mode, rememberedHireDate))
+        texts << m.text;
+    return texts;
+}

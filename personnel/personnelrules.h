@@ -1,0 +1,151 @@
+#pragma once
+// The rules of the employee record (personel), without widgets: what the
+// employee window checks before it saves a row, the personnel ledger code,
+// the re-employment ban check, the hire-date checks against Karkard and the
+// gender / housing / marital rules of its combos.
+//
+// Every value goes to the database bound. Messages are the window's own
+// texts, word for word; titles as the window shows them.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+#include <optional>
+
+class Connection;
+
+// The personel columns the save rules read or set. Texts as typed (Persian
+// or Arabic-Indic digits allowed); dates as stored (yyyymmdd, '' = none).
+struct PersonnelRecord {
+    QString Personelid;      // personnel number as typed
+    QString CodeMelli;
+    QString CodePosti;
+    QString HireDate;
+    int Jensiat = 0;         // 0 male, 1 female
+    int VazeaitKhedmat = 0;  // service status (2 and 3 need a reason)
+    int ResonMoeaf = 0;      // reason of the service status
+    QString VazeaitKhedmatText; // the status as the combo shows it; read from tblVazeaitKhedmat when empty
+    QString persTafzilyid;   // personnel ledger code (set when adding)
+};
+
+struct RuleMessage {
+    QString title;
+    QString text;
+};
+
+// ASCII digits for Persian / Arabic-Indic ones; other characters kept.
+QString AsciiDigits(const QString &text);
+// The national code as it is compared and stored: trimmed, ASCII digits.
+QString NormalisedCodeMelli(const QString &text);
+
+// The personnel ledger code of a new employee. `siteCode` from the
+// preference AppName_personnel (text), `branchPrefix` its integer value.
+struct LedgerCodeResult {
+    QString code;                    // empty when refused
+    std::optional<RuleMessage> refusal;
+};
+LedgerCodeResult PersonnelLedgerCode(const QString &personnelNumber, const QString &siteCode, qint64 branchPrefix);
+
+// The re-employment ban check on the group-wide list (personnelLS): the
+// refusal with the banned person's name and firm, or nothing.
+std::optional<RuleMessage> ReEmploymentBan(Connection &connection, const QString &codeMelli);
+
+// The hire-date checks of an edit: `remembered` is the hire date as it was
+// when the edit began, `current` the one being saved.
+std::optional<RuleMessage> HireDateChangeRefusal(Connection &connection, qint64 personelId, const QString &remembered,
+                                                 const QString &current);
+
+// The reason combo's list condition for a service status (bound value).
+struct ComboCondition {
+    QString condition;
+    QVariantList values;
+};
+ComboCondition ReasonListCondition(const QVariant &serviceStatus);
+
+// Housing and wedding date: with the view adding or editing and a housing
+// type chosen, rent/deposit are open exactly for rented housing (2) and the
+// wedding date exactly when the marital status is above 0. Nothing when
+// `applies` is false (the controls keep their state).
+struct HousingControls {
+    bool applies = false;
+    bool rentEnabled = false;
+    bool weddingDateEnabled = false;
+};
+HousingControls HousingAndWeddingRule(int dataViewState, const QVariant &housingType, const QVariant &maritalStatus);
+
+// A woman has no military-service status: both combos 0 and closed.
+// Returns whether the service combos stay enabled.
+bool ApplyGenderRule(PersonnelRecord &record);
+
+// The checks run before a row is saved, in the window's order:
+//  1. woman: service status and reason 0 (no service message);
+//  2. service status 0 refused; a status other than 2/3 clears the reason;
+//     2/3 without reason refused;                                   (stop)
+//  3. national code: exactly 10 digits after normalising digits     (stop)
+//  4. re-employment ban                                             (stop)
+//  5. postal code longer than 10 characters          (refused, checks go on)
+//  6. empty hire date                                               (stop)
+//  7. adding: personnel ledger code into persTafzilyid        (may stop)
+//  8. editing: the hire-date checks against Karkard.
+// The record is updated as the window updates its controls (reason cleared,
+// service 0 for a woman, the ledger code).
+class PersonnelSaveCheck {
+public:
+    enum Mode { Adding = 1, Editing = 2 };
+
+    // Site code and branch prefix from the preference AppName_personnel.
+    explicit PersonnelSaveCheck(Connection &connection);
+    PersonnelSaveCheck(Connection &connection, const QString &siteCode);
+
+    QString siteCode() const { return m_siteCode; }
+
+    // Empty list: the save may go on. `rememberedHireDate` is the hire date
+    // as it was when the edit began (used only when editing).
+    QList<RuleMessage> check(PersonnelRecord &record, Mode mode, const QString &rememberedHireDate = QString()) const;
+    // The texts only.
+    QStringList messages(PersonnelRecord &record, Mode mode, const QString &rememberedHireDate = QString()) const;
+
+    // The branch prefix (0 when missing), read per call as the window does.
+    qint64 branchPrefix() const;
+
+private:
+    Connection &m_connection;
+    QString m_siteCode;
+};
+
+// ---- The procedures of the employee record ---------------------------------------
+//
+// SP_Personel_Insert and SP_Personel_Update take the personel columns in this
+// order (the order of the employee window's fields, so that a data view
+// adding them in this order passes them straight through):
+//    1 CodeMelli        2 Personelid       3 PersOnelName     4 PersonelFamily
+//    5 FatherName       6 BirthDate        7 realBirthDate    8 IDNumber
+//    9 Jensiat         10 CodePosti       11 VazeaitKhedmat  12 ResonMoeaf
+//   13 CitySodoor      14 CityCode        15 Din             16 Body
+//   17 booldGroup      18 VazeaitFamilly  19 flagBimehOlad   20 NumBimeh
+//   21 HireDate        22 WeddingDate     23 TypeOFSokonat   24 Ejareh
+//   25 Rahn            26 Tel             27 TelZarory       28 KartId
+//   29 Address         30 Address2        31 EMail           32 Mobile
+//   33 BimehId         34 StekhdamId      35 Groupid         36 Status
+//   37 Semat           38 MaliatType      39 AccountNo       40 BankName
+//   41 Sectionid       42 HaveBimeh       43 Dayskhedmat     44 isjanbaz
+//   45 persTafzilyid   46 userid_name     47 vamsandogh      48 CitySokonat
+// Codes (national code, postal code, numbers, telephones, account, ledger
+// code) are stored with ASCII digits; dates are read in any form the
+// calendar accepts and stored as yyyymmdd ('' = none, an invalid date is
+// refused). A missing (NULL) value stores the column's default; an empty
+// reference stores NULL. Insert leaves an empty ledger code to the site's
+// rule (PersonnelLedgerCode) and returns the new personnel number (0 when it
+// does not fit an int; the data view takes the key from argument 2 anyway).
+// Update finds the row by argument 2 (renumbering is not done here).
+//
+// SP_Personel_Delete takes 1 Personelid. It refuses, and deletes nothing,
+// while the employee has any record of its own: decrees, contracts, computed
+// pay, work records, status history, photo or any sub-record of the employee
+// file (dependants, education, work history, languages, courses, documents,
+// guarantors, ...). The message names what is still there.
+inline constexpr int kPersonnelProcedureArguments = 48;
+extern const char *const kPersonnelProcedureColumns[kPersonnelProcedureArguments];
+void RegisterPersonnelProcedures();

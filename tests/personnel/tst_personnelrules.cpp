@@ -1,0 +1,464 @@
+// The employee record's save rules and its three procedures on the real
+// personnel schema (SQLite, or the PostgreSQL server with
+// PERSONNEL_TEST_ENGINE=pg): ledger codes per site, the order of the
+// messages, the ban list, the hire date against work records, deletes that
+// leave nothing behind, and a round trip through the data view.
+
+#include "connection.h"
+#include "dvengine.h"
+#include "personnelrules.h"
+#include "procedures.h"
+#include "test_target.h"
+
+#include <QtTest>
+
+namespace {
+
+const QString kServiceMissing = QStringLiteral("وضعيت خدمت مشخص نيست!");
+const QString kCodeMelli = QStringLiteral("  لطفا کد ملي را بصورت کامل وارد نمائيد . ");
+const QString kPostal = QStringLiteral("  . كد پستي نمي تواند بيش از 10 رقم باشد ");
+const QString kHireEmpty = QStringLiteral("  تاريخ استخدام نمي تواند خالي بماند. ");
+const QString kSevenDigits = QStringLiteral(".کد پرسنلي بايد هفت رقمي باشد ");
+const QString kPrefixEmpty = QStringLiteral(" مقدار PrifiX براي تعيين کد تفضيلي پر سنل در جدول ستينگ شرکت خالي مي باشد .  ");
+const QString kBranch512 = QStringLiteral(" شروع کد پرسنلي مطابق با پيش فرض تعيين شده نمي باشد.  \nمقدار پيش فرض شعبه :512");
+const QString kKarkardChanged = QStringLiteral("خطا در اعلام تاريخ استخدام به بيمه\nتاريخ استخدام به دليل ركورد وابسته در جدول كاركرد نمي تواند تغيير كند . لطفا ابتدا كاركرد پرسنل را حذف نمائيد ");
+const QString kKarkardNoHire = QStringLiteral("خطا در اعلام تاريخ استخدام به بيمه\n براي اين پرسنل بدون داشتن تاريخ استخدام كاركرد وارد شده است . \nلطفا با واحد IT گروه صنعتي زرموند  تماس حاصل نمائيد");
+const QString kBanned = QStringLiteral("  کد ملي مورد نظر متعلق به رضا بني مي باشد .\nاستخدام مجدد اين  پرسنل توسط شرکت  شرکت نمونه ممنوع اعلام شده است .\n");
+
+PersonnelRecord validMan()
+{
+    PersonnelRecord r;
+    r.Personelid = QStringLiteral("123");
+    r.CodeMelli = QStringLiteral("0087654321");
+    r.CodePosti = QStringLiteral("1234567890");
+    r.HireDate = QStringLiteral("14000101");
+    r.Jensiat = 0;
+    r.VazeaitKhedmat = 1;
+    r.ResonMoeaf = 0;
+    return r;
+}
+
+} // namespace
+
+class TestPersonnelRules : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestTarget> m_t;
+    std::unique_ptr<Connection> m_c;
+
+    void setSite(const QString &site, const QVariant &prefix)
+    {
+        m_c->exec(QStringLiteral("DELETE FROM Preferences WHERE LOWER(PreferenceKey) = LOWER('AppName_personnel')"));
+        m_c->exec(QStringLiteral("INSERT INTO Preferences (PreferenceKey, PrefVarCharValue, PrefInt1Value, PrefState) VALUES ('AppName_personnel', ?, ?, 1)"),
+                  {site, prefix});
+    }
+
+    void addPerson(qint64 id, const QString &codeMelli = QString(), const QString &hire = QStringLiteral("14000101"))
+    {
+        m_c->exec(QStringLiteral("INSERT INTO personel (Personelid, CodeMelli, PersOnelName, PersonelFamily, HireDate) VALUES (?, ?, 'علي', 'رضايي', ?)"),
+                  {id, codeMelli, hire});
+    }
+
+    qint64 count(const QString &sql, const QVariantList &binds = {}) { return m_c->scalar(sql, binds).toLongLong(); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        REQUIRE_TEST_TARGET();
+        m_t = std::make_unique<TestTarget>();
+        m_t->init();
+        m_c = m_t->open(DatabaseKind::Personnel);
+        RegisterPersonnelProcedures();
+        // The group's ban list: one code stored with ASCII digits, one as
+        // another firm typed it (Persian digits).
+        m_c->exec(QStringLiteral("INSERT INTO GroupBannedPersonnel (Companyid, PersonelId, companyname, Pname, Codemelli) VALUES (7, 1, ?, ?, '0012345678')"),
+                  {QStringLiteral("شرکت نمونه"), QStringLiteral("رضا بني")});
+        m_c->exec(QStringLiteral("INSERT INTO GroupBannedPersonnel (Companyid, PersonelId, companyname, Pname, Codemelli) VALUES (7, 2, ?, ?, ?)"),
+                  {QStringLiteral("شرکت نمونه"), QStringLiteral("رضا بني"), QStringLiteral("۰۰۹۹۹۹۹۹۹۹")});
+    }
+
+    void cleanupTestCase()
+    {
+        m_c.reset();
+        m_t.reset();
+    }
+
+    // ---- personnel ledger code, read from the site's preferences ----
+    void ledgerCode_data()
+    {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<int>("prefix");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("ordinary site pads to ten") << "PERSONAL" << 512 << "123" << "0000000123" << "";
+        QTest::newRow("ordinary site ignores the prefix") << "ZPERSONAL" << 0 << "4567" << "0000004567" << "";
+        QTest::newRow("brune seven digits") << "BRUNEPERSONNEL" << 512 << "5121234" << "5120001234" << "";
+        QTest::newRow("brune site code any case") << "brunepersonnel" << 512 << "5121234" << "5120001234" << "";
+        QTest::newRow("brune persian digits") << "BRUNEPERSONNEL" << 512 << "۵۱۲۱۲۳۴" << "5120001234" << "";
+        QTest::newRow("brune six digits") << "BRUNEPERSONNEL" << 512 << "512123" << "" << kSevenDigits;
+        QTest::newRow("brune other branch") << "BRUNEPERSONNEL" << 512 << "6131234" << "" << kBranch512;
+        QTest::newRow("brune no prefix") << "BRUNEPERSONNEL" << 0 << "5121234" << "" << kPrefixEmpty;
+        QTest::newRow("wo five digits") << "WOPERSONNEL" << 512 << "51245" << "5127000045" << "";
+        QTest::newRow("wo ten digits") << "WOPERSONNEL" << 512 << "5120123456" << "5127123456" << "";
+        QTest::newRow("wo other branch") << "WOPERSONNEL" << 512 << "61345" << "" << kBranch512;
+        QTest::newRow("wo no prefix") << "WOPERSONNEL" << 0 << "51245" << "" << kPrefixEmpty;
+    }
+
+    void ledgerCode()
+    {
+        QFETCH(QString, site);
+        QFETCH(int, prefix);
+        QFETCH(QString, number);
+        QFETCH(QString, code);
+        QFETCH(QString, message);
+        setSite(site, prefix);
+        PersonnelSaveCheck check(*m_c);
+        PersonnelRecord r = validMan();
+        r.Personelid = number;
+        const QStringList got = check.messages(r, PersonnelSaveCheck::Adding);
+        QCOMPARE(got, message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(r.persTafzilyid, code);
+    }
+
+    // ---- the save rules, their order and where they stop ----
+    void saveRules_data()
+    {
+        QTest::addColumn<int>("jensiat");
+        QTest::addColumn<int>("service");
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<QString>("codeMelli");
+        QTest::addColumn<QString>("postal");
+        QTest::addColumn<QString>("hire");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<int>("serviceAfter");
+        QTest::addColumn<int>("reasonAfter");
+        const QString ok = QStringLiteral("0087654321");
+        QTest::newRow("valid man") << 0 << 1 << 0 << ok << "1234567890" << "14000101" << QStringList() << 1 << 0;
+        QTest::newRow("woman saves with service 0") << 1 << 0 << 0 << ok << "" << "14000101" << QStringList() << 0 << 0;
+        QTest::newRow("woman's service values cleared") << 1 << 4 << 2 << ok << "" << "14000101" << QStringList() << 0 << 0;
+        QTest::newRow("man without service stops first") << 0 << 0 << 0 << "123" << "12345678901" << "" << QStringList{kServiceMissing} << 0 << 0;
+        QTest::newRow("exempt without reason")
+            << 0 << 2 << 0 << ok << "" << "14000101" << QStringList{QStringLiteral("وضعيت معاف دائم مشخص نيست!")} << 2 << 0;
+        QTest::newRow("reason dropped for other status") << 0 << 1 << 3 << ok << "" << "14000101" << QStringList() << 1 << 0;
+        QTest::newRow("exempt with reason kept") << 0 << 2 << 1 << ok << "" << "14000101" << QStringList() << 2 << 1;
+        QTest::newRow("national code of 9 digits") << 0 << 1 << 0 << "008765432" << "12345678901" << "" << QStringList{kCodeMelli} << 1 << 0;
+        QTest::newRow("national code of 11 digits") << 0 << 1 << 0 << "00876543210" << "" << "14000101" << QStringList{kCodeMelli} << 1 << 0;
+        QTest::newRow("national code with letters") << 0 << 1 << 0 << "00876543ab" << "" << "14000101" << QStringList{kCodeMelli} << 1 << 0;
+        QTest::newRow("national code in persian digits") << 0 << 1 << 0 << "۰۰۸۷۶۵۴۳۲۱" << "" << "14000101" << QStringList() << 1 << 0;
+        QTest::newRow("banned code stops") << 0 << 1 << 0 << "0012345678" << "12345678901" << "" << QStringList{kBanned} << 1 << 0;
+        QTest::newRow("banned code typed persian") << 0 << 1 << 0 << "۰۰۱۲۳۴۵۶۷۸" << "" << "14000101" << QStringList{kBanned} << 1 << 0;
+        QTest::newRow("banned code stored persian") << 0 << 1 << 0 << "0099999999" << "" << "14000101" << QStringList{kBanned} << 1 << 0;
+        QTest::newRow("postal code and empty hire date, in order")
+            << 0 << 1 << 0 << ok << "12345678901" << "  " << QStringList{kPostal, kHireEmpty} << 1 << 0;
+        QTest::newRow("postal code alone") << 0 << 1 << 0 << ok << "12345678901" << "14000101" << QStringList{kPostal} << 1 << 0;
+        QTest::newRow("empty hire date alone") << 0 << 1 << 0 << ok << "" << "" << QStringList{kHireEmpty} << 1 << 0;
+    }
+
+    void saveRules()
+    {
+        QFETCH(int, jensiat);
+        QFETCH(int, service);
+        QFETCH(int, reason);
+        QFETCH(QString, codeMelli);
+        QFETCH(QString, postal);
+        QFETCH(QString, hire);
+        QFETCH(QStringList, messages);
+        QFETCH(int, serviceAfter);
+        QFETCH(int, reasonAfter);
+        setSite(QStringLiteral("PERSONAL"), 0);
+        PersonnelSaveCheck check(*m_c);
+        PersonnelRecord r = validMan();
+        r.Jensiat = jensiat;
+        r.VazeaitKhedmat = service;
+        r.ResonMoeaf = reason;
+        r.CodeMelli = codeMelli;
+        r.CodePosti = postal;
+        r.HireDate = hire;
+        QCOMPARE(check.messages(r, PersonnelSaveCheck::Adding), messages);
+        QCOMPARE(r.VazeaitKhedmat, serviceAfter);
+        QCOMPARE(r.ResonMoeaf, reasonAfter);
+    }
+
+    void titlesAreTheWindows()
+    {
+        setSite(QStringLiteral("BRUNEPERSONNEL"), 512);
+        PersonnelSaveCheck check(*m_c);
+        PersonnelRecord r = validMan();
+        r.CodeMelli = QStringLiteral("0012345678");
+        QCOMPARE(check.check(r, PersonnelSaveCheck::Adding).value(0).title, QStringLiteral("هشدار سيستم "));
+        r = validMan();
+        QCOMPARE(check.check(r, PersonnelSaveCheck::Adding).value(0).title, QStringLiteral("هشدار "));
+    }
+
+    // ---- typed text that tries to be SQL ----
+    void injectionInNationalCode_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("quote or") << "0' OR '1'='1";
+        QTest::newRow("ten characters") << "' OR 1=1--";
+        QTest::newRow("statement") << "0'; DELETE FROM GroupBannedPersonnel; --";
+    }
+
+    void injectionInNationalCode()
+    {
+        QFETCH(QString, typed);
+        const qint64 banned = count(QStringLiteral("SELECT COUNT(*) FROM personnelLS"));
+        const qint64 people = count(QStringLiteral("SELECT COUNT(*) FROM personel"));
+        QVERIFY(banned > 0);
+        QVERIFY(!ReEmploymentBan(*m_c, typed).has_value());
+        PersonnelSaveCheck check(*m_c, QStringLiteral("PERSONAL"));
+        PersonnelRecord r = validMan();
+        r.CodeMelli = typed;
+        QCOMPARE(check.messages(r, PersonnelSaveCheck::Adding), QStringList{kCodeMelli});
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM personnelLS")), banned);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM personel")), people);
+    }
+
+    // ---- hire date against the work records (editing) ----
+    void hireDateAgainstKarkard_data()
+    {
+        QTest::addColumn<QString>("karkardDate"); // '' = no work record
+        QTest::addColumn<QString>("remembered");
+        QTest::addColumn<QString>("hire");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("changed, record on the old date") << "14000101" << "14000101" << "14000201" << QStringList{kKarkardChanged};
+        QTest::newRow("unchanged, record on the date") << "14000101" << "14000101" << "14000101" << QStringList();
+        QTest::newRow("changed, record on another date") << "14000301" << "14000101" << "14000201" << QStringList();
+        QTest::newRow("changed, no record") << "" << "14000101" << "14000201" << QStringList();
+        QTest::newRow("no hire date before, records exist") << "14000301" << "" << "14000201" << QStringList{kKarkardNoHire};
+        QTest::newRow("no hire date before, no record") << "" << "" << "14000201" << QStringList();
+    }
+
+    void hireDateAgainstKarkard()
+    {
+        QFETCH(QString, karkardDate);
+        QFETCH(QString, remembered);
+        QFETCH(QString, hire);
+        QFETCH(QStringList, messages);
+        static qint64 next = 3000;
+        const qint64 id = ++next;
+        addPerson(id, QString(), remembered);
+        if (!karkardDate.isEmpty())
+            m_c->exec(QStringLiteral("INSERT INTO Karkard (PersonelID, DateK, S_Date) VALUES (?, ?, ?)"), {id, karkardDate.left(6), karkardDate});
+        // Another employee's record on the same date must not count.
+        addPerson(id + 100000);
+        m_c->exec(QStringLiteral("INSERT INTO Karkard (PersonelID, DateK, S_Date) VALUES (?, '140001', '14000101')"), {id + 100000});
+        PersonnelSaveCheck check(*m_c, QStringLiteral("PERSONAL"));
+        PersonnelRecord r = validMan();
+        r.Personelid = QString::number(id);
+        r.HireDate = hire;
+        QCOMPARE(check.messages(r, PersonnelSaveCheck::Editing, remembered), messages);
+        QVERIFY(r.persTafzilyid.isEmpty()); // the ledger code is made when adding only
+    }
+
+    // ---- combo rules ----
+    void housingAndWedding_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QVariant>("housing");
+        QTest::addColumn<QVariant>("marital");
+        QTest::addColumn<bool>("applies");
+        QTest::addColumn<bool>("rent");
+        QTest::addColumn<bool>("wedding");
+        QTest::newRow("rented single") << 1 << QVariant(2) << QVariant(0) << true << true << false;
+        QTest::newRow("owned married") << 2 << QVariant(1) << QVariant(1) << true << false << true;
+        QTest::newRow("as text") << 2 << QVariant(QStringLiteral("۲")) << QVariant(QStringLiteral("2")) << true << true << true;
+        QTest::newRow("browsing changes nothing") << 0 << QVariant(2) << QVariant(1) << false << false << false;
+        QTest::newRow("no housing chosen") << 1 << QVariant() << QVariant(1) << false << false << false;
+    }
+
+    void housingAndWedding()
+    {
+        QFETCH(int, state);
+        QFETCH(QVariant, housing);
+        QFETCH(QVariant, marital);
+        QFETCH(bool, applies);
+        QFETCH(bool, rent);
+        QFETCH(bool, wedding);
+        const HousingControls h = HousingAndWeddingRule(state, housing, marital);
+        QCOMPARE(h.applies, applies);
+        QCOMPARE(h.rentEnabled, rent);
+        QCOMPARE(h.weddingDateEnabled, wedding);
+    }
+
+    void reasonListFollowsStatus()
+    {
+        QVERIFY(ReasonListCondition(QVariant()).condition.isEmpty());
+        const ComboCondition c = ReasonListCondition(2);
+        const RowSet rows = m_c->rows(QStringLiteral("SELECT id FROM tblResonMoeaf WHERE") + c.condition, c.values);
+        QVERIFY(rows.size() > 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tblResonMoeaf WHERE RM_Status = 1 AND VazeaitKhedmatID = 2")), qint64(rows.size()));
+    }
+
+    // ---- delete ----
+    void deleteRefusedWithRecords_data()
+    {
+        QTest::addColumn<QString>("insert"); // ? = the employee
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("decree") << "INSERT INTO Ahkam (PersonelID, DateStart) VALUES (?, '14000101')" << "Ahkam" << "حکم";
+        QTest::newRow("contract") << "INSERT INTO Garardad (gararid, personelid) VALUES (9001, ?)" << "Garardad" << "قرارداد";
+        QTest::newRow("dependant") << "INSERT INTO Family (Personelid) VALUES (?)" << "Family" << "افراد تحت تکفل";
+        QTest::newRow("education") << "INSERT INTO SavabeqTahsili (PersonelID) VALUES (?)" << "SavabeqTahsili" << "سوابق تحصيلي";
+        QTest::newRow("work history") << "INSERT INTO SabeqehKAreQabli (Personelid) VALUES (?)" << "SabeqehKAreQabli" << "سابقه کار";
+        QTest::newRow("status history") << "INSERT INTO UnActive (PersonelID, TarkDate, DefaultHireDate) VALUES (?, '14000101', 1)" << "UnActive"
+                                        << "سابقه وضعيت";
+        QTest::newRow("work record") << "INSERT INTO Karkard (PersonelID, DateK) VALUES (?, '140001')" << "Karkard" << "كاركرد";
+        QTest::newRow("photo") << "INSERT INTO personelPic (PersonelId) VALUES (?)" << "personelPic" << "عكس";
+    }
+
+    void deleteRefusedWithRecords()
+    {
+        QFETCH(QString, insert);
+        QFETCH(QString, table);
+        QFETCH(QString, named);
+        static qint64 next = 5000;
+        const qint64 id = ++next;
+        addPerson(id);
+        m_c->exec(insert, {id});
+        QVariantList args{id};
+        try {
+            m_c->CallSP(QStringLiteral("SP_Personel_Delete"), args);
+            QFAIL("the delete went through");
+        } catch (const DbError &e) {
+            QCOMPARE(e.kind(), DbError::Kind::Procedure);
+            QVERIFY2(e.message().contains(named), qPrintable(e.message()));
+        }
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM personel WHERE Personelid = ?"), {id}), qint64(1));
+        const QString column = table == QLatin1String("Garardad") ? QStringLiteral("personelid") : QStringLiteral("PersonelID");
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, column), {id}), qint64(1));
+    }
+
+    void deleteBareEmployeeAndUnknown()
+    {
+        addPerson(6001);
+        addPerson(6002);
+        QVariantList args{6001};
+        m_c->CallSP(QStringLiteral("SP_Personel_Delete"), args);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM personel WHERE Personelid IN (6001, 6002)")), qint64(1));
+        QVariantList again{6001};
+        QVERIFY_THROWS_EXCEPTION(DbError, m_c->CallSP(QStringLiteral("SP_Personel_Delete"), again));
+    }
+
+    // ---- insert / update refusals ----
+    void procedureRefusals_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("no personnel number") << 2 << QVariant();
+        QTest::newRow("no family name") << 4 << QVariant(QStringLiteral(" "));
+        QTest::newRow("impossible date") << 21 << QVariant(QStringLiteral("14001232"));
+        QTest::newRow("number that is not") << 24 << QVariant(QStringLiteral("1000; DROP"));
+        QTest::newRow("existing personnel number") << 2 << QVariant(7001);
+    }
+
+    void procedureRefusals()
+    {
+        QFETCH(int, position);
+        QFETCH(QVariant, value);
+        if (count(QStringLiteral("SELECT COUNT(*) FROM personel WHERE Personelid = 7001")) == 0)
+            addPerson(7001);
+        QVariantList args;
+        for (int i = 0; i < kPersonnelProcedureArguments; ++i)
+            args << QVariant();
+        args[1] = 7002;
+        args[2] = QStringLiteral("مريم");
+        args[3] = QStringLiteral("كريمي");
+        args[position - 1] = value;
+        const qint64 before = count(QStringLiteral("SELECT COUNT(*) FROM personel"));
+        try {
+            m_c->CallSP(QStringLiteral("SP_Personel_Insert"), args);
+            QFAIL("the insert went through");
+        } catch (const DbError &e) {
+            QCOMPARE(e.kind(), DbError::Kind::Procedure);
+        }
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM personel")), before);
+    }
+
+    // ---- the employee view writing through the procedures ----
+    void roundTripThroughDataView()
+    {
+        setSite(QStringLiteral("WOPERSONNEL"), 512);
+        DvEngine dv(*m_c);
+        dv.TableName = QStringLiteral("personel");
+        dv.InsertSPName = QStringLiteral("SP_Personel_Insert");
+        dv.UpdateSPName = QStringLiteral("SP_Personel_Update");
+        dv.DeleteSPName = QStringLiteral("SP_Personel_Delete");
+        QStringList messages;
+        dv.onMessage = [&](const QString &t) { messages << t; };
+        const QSet<QString> dates{QStringLiteral("BirthDate"), QStringLiteral("realBirthDate"), QStringLiteral("HireDate"), QStringLiteral("WeddingDate")};
+        const QHash<QString, QString> lookups{{QStringLiteral("CitySodoor"), QStringLiteral("CitySodoor->Cityname")},
+                                              {QStringLiteral("CityCode"), QStringLiteral("CityCode->Cityname")},
+                                              {QStringLiteral("Din"), QStringLiteral("Din->din")}};
+        for (const char *c : kPersonnelProcedureColumns) {
+            const QString name = QLatin1String(c);
+            dv.addField(lookups.value(name, name), QStringLiteral("TextBox"), dates.contains(name) ? kAttrShamsiDate : 0);
+        }
+        dv.SQLOrderBy = QStringLiteral("Personelid");
+        dv.setSQLWhere(QStringLiteral("Personelid = 51245"));
+        QVERIFY(dv.Refresh());
+        QVERIFY(dv.AddNew());
+        const QHash<QString, QVariant> typed{
+            {QStringLiteral("CodeMelli"), QStringLiteral("۰۰۸۷۶۵۴۳۲۱")}, {QStringLiteral("Personelid"), 51245},
+            {QStringLiteral("PersOnelName"), QStringLiteral("مريم")},     {QStringLiteral("PersonelFamily"), QStringLiteral("كريمي")},
+            {QStringLiteral("FatherName"), QStringLiteral("حسن")},        {QStringLiteral("BirthDate"), QStringLiteral("1370/05/09")},
+            {QStringLiteral("realBirthDate"), QStringLiteral("13700509")}, {QStringLiteral("IDNumber"), QStringLiteral("۱۲۳")},
+            {QStringLiteral("Jensiat"), 1},                                {QStringLiteral("CodePosti"), QStringLiteral("۱۲۳۴۵۶۷۸۹۰")},
+            {QStringLiteral("VazeaitKhedmat"), 0},                         {QStringLiteral("ResonMoeaf"), 0},
+            {QStringLiteral("CitySodoor"), 1},                             {QStringLiteral("CityCode"), 2},
+            {QStringLiteral("Din"), 1},                                    {QStringLiteral("Body"), 1},
+            {QStringLiteral("booldGroup"), 1},                             {QStringLiteral("VazeaitFamilly"), 1},
+            {QStringLiteral("flagBimehOlad"), 1},                          {QStringLiteral("NumBimeh"), QStringLiteral("۴۴۵۵")},
+            {QStringLiteral("HireDate"), QStringLiteral("۱۴۰۰/۰۱/۱۵")},  {QStringLiteral("WeddingDate"), QStringLiteral("13950202")},
+            {QStringLiteral("TypeOFSokonat"), 2},                          {QStringLiteral("Ejareh"), 5000000},
+            {QStringLiteral("Rahn"), 100000000},                           {QStringLiteral("Tel"), QStringLiteral("021-۸۸۸")},
+            {QStringLiteral("TelZarory"), QStringLiteral("0912")},         {QStringLiteral("KartId"), QStringLiteral("77")},
+            {QStringLiteral("Address"), QStringLiteral("تهران")},          {QStringLiteral("Address2"), QStringLiteral("كرج")},
+            {QStringLiteral("EMail"), QStringLiteral("m@example.org")},    {QStringLiteral("Mobile"), QStringLiteral("۰۹۱۲۱۲۳۴۵۶۷")},
+            {QStringLiteral("BimehId"), 3},                                {QStringLiteral("StekhdamId"), 1},
+            {QStringLiteral("Groupid"), 4},                                {QStringLiteral("Status"), 1},
+            {QStringLiteral("Semat"), QStringLiteral("كارشناس")},          {QStringLiteral("MaliatType"), 1},
+            {QStringLiteral("AccountNo"), QStringLiteral("۱۱-۲۲")},        {QStringLiteral("BankName"), QStringLiteral("ملت")},
+            {QStringLiteral("Sectionid"), 1},                              {QStringLiteral("HaveBimeh"), 1},
+            {QStringLiteral("Dayskhedmat"), 10},                           {QStringLiteral("isjanbaz"), 0},
+            {QStringLiteral("persTafzilyid"), QString()},                  {QStringLiteral("userid_name"), QStringLiteral("1 _ admin")},
+            {QStringLiteral("vamsandogh"), 0},                             {QStringLiteral("CitySokonat"), 3},
+        };
+        for (auto it = typed.cbegin(); it != typed.cend(); ++it)
+            dv.field(it.key())->setValue(it.value());
+        QVERIFY2(dv.Save(), qPrintable(messages.join(QLatin1Char('\n'))));
+        const RowSet row = m_c->rows(QStringLiteral("SELECT CodeMelli, IDNumber, CodePosti, BirthDate, HireDate, Jensiat, CitySodoor, CityCode, "
+                                                    "Mobile, AccountNo, persTafzilyid, Ejareh, TypeOFSokonat, CitySokonat, userid_name, Tel "
+                                                    "FROM personel WHERE Personelid = 51245"));
+        QCOMPARE(row.size(), 1);
+        const QVariantList expected{QStringLiteral("0087654321"), QStringLiteral("123"), QStringLiteral("1234567890"), QStringLiteral("13700509"),
+                                    QStringLiteral("14000115"), 1, 1, 2, QStringLiteral("09121234567"), QStringLiteral("11-22"),
+                                    QStringLiteral("5127000045"), 5000000, 2, 3, QStringLiteral("1 _ admin"), QStringLiteral("021-888")};
+        for (int i = 0; i < expected.size(); ++i)
+            QCOMPARE(row.value(0, i).toString(), expected.at(i).toString());
+
+        QVERIFY(dv.Edit());
+        dv.field(QStringLiteral("PersonelFamily"))->setValue(QStringLiteral("کریمی‌نژاد"));
+        dv.field(QStringLiteral("HireDate"))->setValue(QStringLiteral("14000201"));
+        dv.field(QStringLiteral("CitySokonat"))->setValue(QVariant());
+        QVERIFY2(dv.Save(), qPrintable(messages.join(QLatin1Char('\n'))));
+        const RowSet after = m_c->rows(QStringLiteral("SELECT PersonelFamily, HireDate, CitySokonat, CodeMelli FROM personel WHERE Personelid = 51245"));
+        QCOMPARE(after.value(0, 0).toString(), QStringLiteral("کریمی‌نژاد"));
+        QCOMPARE(after.value(0, 1).toString(), QStringLiteral("14000201"));
+        QVERIFY(after.value(0, 2).isNull());
+        QCOMPARE(after.value(0, 3).toString(), QStringLiteral("0087654321"));
+
+        // A bare employee goes; one with a dependant stays, with a message.
+        m_c->exec(QStringLiteral("INSERT INTO Family (Personelid) VALUES (51245)"));
+        QVERIFY(!dv.DeleteRecord());
+        QVERIFY(!messages.isEmpty() && messages.last().contains(QStringLiteral("افراد تحت تکفل")));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Family WHERE Personelid = 51245")), qint64(1));
+        m_c->exec(QStringLiteral("DELETE FROM Family WHERE Personelid = 51245"));
+        QVERIFY2(dv.DeleteRecord(), qPrintable(messages.join(QLatin1Char('\n'))));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM personel WHERE Personelid = 51245")), qint64(0));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPersonnelRules)
+#include "tst_personnelrules.moc"
