@@ -11,6 +11,7 @@
 #include "gridreport.h"
 #include "connections.h"
 #include "mainwindow.h"
+#include "frmpersonnel.h"
 #include "personnelrules.h"
 #include "menutable.h"
 #include "provision.h"
@@ -159,6 +160,7 @@ int main(int argc, char *argv[])
     RegisterMenuVerifyScreen();
     RegisterUserAdminScreens();
     RegisterPersonnelProcedures();
+    RegisterPersonnelScreen();
     RegisterReportViewerScreen();
     // Every data view prints its grid with the standard page header.
     InstallGridPrinting([] {

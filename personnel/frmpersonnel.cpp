@@ -1,0 +1,795 @@
+#include "frmpersonnel.h"
+
+#include "access.h"
+#include "appearance.h"
+#include "connection.h"
+#include "globals.h"
+#include "mainwindow.h"
+#include "personnelrules.h"
+#include "shamsi.h"
+#include "textkey.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kNoData = QStringLiteral("اطلاعاتي يافت نشد");
+const QString kNoPhoto = QStringLiteral("پرسنل مورد نظر فاقد عکس مي باشد");
+const QString kNotAnImage = QStringLiteral("فايل انتخاب شده تصوير نيست. لطفا يك فايل عكس (jpg، png، bmp يا gif) انتخاب نمائيد.");
+const QString kTooLarge = QStringLiteral("حجم فايل عكس بيش از 2 مگابايت است. لطفا عكس كوچكتري انتخاب نمائيد.");
+const QString kCannotRead = QStringLiteral("فايل عكس خوانده نشد.");
+const QString kNoEmployee = QStringLiteral("ابتدا پرسنل مورد نظر را انتخاب نمائيد.");
+const QString kUserError = QStringLiteral("خطاي كاربر");
+const QString kSystemWarning = QStringLiteral("هشدار سيستم");
+
+// Reasons for leaving, as the inactive line spells them (codes 0..8).
+const QStringList kLeavingReasons = {
+    QStringLiteral("بازنشسته"), QStringLiteral("مستعفي"),        QStringLiteral("اتمام قراداد"),
+    QStringLiteral("فوت"),      QStringLiteral("اخراجي"),        QStringLiteral("انتقالي"),
+    QStringLiteral("از کار افتاده"), QStringLiteral("ترک کار"), QStringLiteral("اخراجي - ليست سياه")};
+
+std::function<bool(const QString &, const QString &)> &questionHook()
+{
+    static std::function<bool(const QString &, const QString &)> hook;
+    return hook;
+}
+
+// A grid above a details panel, with the command bar and navigator under them.
+struct ViewBox {
+    QWidget *grid = nullptr, *details = nullptr, *commands = nullptr, *nav = nullptr;
+};
+
+ViewBox makeViewBox(QWidget *page, bool withDetails)
+{
+    ViewBox b;
+    auto *l = new QVBoxLayout(page);
+    b.grid = new QWidget(page);
+    b.grid->setMinimumHeight(120);
+    l->addWidget(b.grid, 2);
+    if (withDetails) {
+        b.details = new QWidget(page);
+        l->addWidget(b.details, 3);
+    }
+    auto *bar = new QHBoxLayout;
+    b.commands = new QWidget(page);
+    b.nav = new QWidget(page);
+    bar->addWidget(b.commands, 1);
+    bar->addWidget(b.nav);
+    l->addLayout(bar);
+    return b;
+}
+
+void add(CXDataView &dv, const QString &name, const QString &control, int kind, const QString &caption)
+{
+    dv.addField(name, control, kind).Caption = caption;
+}
+
+// LIKE pattern of a search text: normalised, wildcards typed by the user kept literal.
+QString containsPattern(const QString &text)
+{
+    QString k = SearchKey(text.trimmed());
+    k.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    k.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    k.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return QLatin1Char('%') + k + QLatin1Char('%');
+}
+
+} // namespace
+
+void frmPersonnel::setQuestionHook(std::function<bool(const QString &, const QString &)> hook)
+{
+    questionHook() = std::move(hook);
+}
+
+frmPersonnel::frmPersonnel(Connection *connection, MDIfrmPersonel *mainWindow, QWidget *parent)
+    : QWidget(parent), m_c(connection ? *connection : *Globals().MainConnection), m_main(mainWindow)
+{
+    setObjectName(QStringLiteral("frmPersonnel"));
+    setWindowTitle(QStringLiteral("اطلاعات پرسنلي"));
+    setLayoutDirection(Qt::RightToLeft);
+    buildWindow();
+    buildPersonnelView();
+    buildChildViews();
+    applyRights();
+    refreshMain();
+    hookDetailControls();
+    if (m_main)
+        SetupChildForm(this, m_main->mdiArea());
+    if (QWidget *card = control(QStringLiteral("KartId")))
+        card->setEnabled(false);
+}
+
+frmPersonnel::~frmPersonnel()
+{
+    // Children first: they follow the master while it goes away.
+    for (auto *dv : {m_dvSavabeghTahsil.get(), m_dvSavabeghKar.get(), m_dvLanguege.get(), m_dvTafakol.get(), m_dvDorehAmozesh.get(),
+                     m_dvPersonnel.get()})
+        if (dv)
+            dv->Done();
+}
+
+void frmPersonnel::buildWindow()
+{
+    auto *root = new QVBoxLayout(this);
+
+    // Status filter and the name search.
+    auto *top = new QHBoxLayout;
+    auto *frame3 = new QGroupBox(this);
+    frame3->setObjectName(QStringLiteral("Frame3"));
+    auto *fl = new QHBoxLayout(frame3);
+    m_optActive = new QRadioButton(QStringLiteral("نمايش پرسنل فعال"), frame3);
+    m_optUnactive = new QRadioButton(QStringLiteral("نمايش پرسنل غير فعال "), frame3);
+    m_optAll = new QRadioButton(QStringLiteral("هر دو "), frame3);
+    m_optActive->setObjectName(QStringLiteral("OptActive"));
+    m_optUnactive->setObjectName(QStringLiteral("Optunactive"));
+    m_optAll->setObjectName(QStringLiteral("OptALL"));
+    m_optActive->setChecked(true);
+    for (QRadioButton *o : {m_optActive, m_optUnactive, m_optAll})
+        fl->addWidget(o);
+    connect(m_optActive, &QRadioButton::clicked, this, [this] { setStatusFilter(ShowActive); });
+    connect(m_optUnactive, &QRadioButton::clicked, this, [this] { setStatusFilter(ShowInactive); });
+    connect(m_optAll, &QRadioButton::clicked, this, [this] { setStatusFilter(ShowAll); });
+    top->addWidget(frame3);
+    top->addWidget(new QLabel(QStringLiteral("جستجوي نام:"), this));
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("txtSearch"));
+    m_search->setPlaceholderText(QStringLiteral("بخشي از نام يا نام خانوادگي"));
+    connect(m_search, &QLineEdit::returnPressed, this, [this] { setSearchText(m_search->text()); });
+    top->addWidget(m_search, 1);
+    root->addLayout(top);
+
+    auto *split = new QSplitter(Qt::Vertical, this);
+    m_picMain = new QWidget(split);
+    m_picMain->setObjectName(QStringLiteral("picMain"));
+    m_picMain->setMinimumHeight(150);
+    auto *lower = new QWidget(split);
+    auto *ll = new QVBoxLayout(lower);
+    auto *bar = new QHBoxLayout;
+    m_picCommand = new QWidget(lower);
+    m_picCommand->setObjectName(QStringLiteral("picCommand"));
+    m_picNavigation = new QWidget(lower);
+    m_picNavigation->setObjectName(QStringLiteral("picNavigation"));
+    bar->addWidget(m_picCommand, 1);
+    bar->addWidget(m_picNavigation);
+    ll->addLayout(bar);
+
+    m_tabs = new QTabWidget(lower);
+    m_tabs->setObjectName(QStringLiteral("tabDetails"));
+    const QStringList captions{QStringLiteral("اطلاعات شخصي"),   QStringLiteral("كسري مدارك"),      QStringLiteral("سوابق تحصيلي"),
+                               QStringLiteral("سابقه کار"),       QStringLiteral("زبانهاي خارجي"),   QStringLiteral("افراد تحت تکفل"),
+                               QStringLiteral("دوره هاي آموزشي"), QStringLiteral(" نمايش عكس / مليت"), QStringLiteral("مشخصات ضامن"),
+                               QStringLiteral("مشخصات معرف")};
+    for (const QString &c : captions)
+        m_tabs->addTab(new QWidget, c);
+    ll->addWidget(m_tabs, 1);
+    split->addWidget(m_picMain);
+    split->addWidget(lower);
+    root->addWidget(split, 1);
+
+    // Page 0: the details panel.
+    auto *p0 = new QVBoxLayout(m_tabs->widget(PagePersonal));
+    m_picPerDetails = new QWidget;
+    m_picPerDetails->setObjectName(QStringLiteral("picPerDetails"));
+    p0->addWidget(m_picPerDetails);
+
+    // Page 7: photo and the strip of the latest decree.
+    QWidget *p7 = m_tabs->widget(PagePhoto);
+    auto *l7 = new QHBoxLayout(p7);
+    auto *photoBox = new QVBoxLayout;
+    m_imgPersonel = new QLabel(p7);
+    m_imgPersonel->setObjectName(QStringLiteral("imgPersonel"));
+    m_imgPersonel->setFixedSize(150, 190);
+    m_imgPersonel->setFrameShape(QFrame::Box);
+    m_imgPersonel->setAlignment(Qt::AlignCenter);
+    m_chkLoadPic = new QCheckBox(QStringLiteral("نمايش عكس"), p7);
+    m_chkLoadPic->setObjectName(QStringLiteral("ChkLoadPic"));
+    m_chkLoadPic->setChecked(true);
+    m_cmdLoadPic = new QPushButton(QStringLiteral("ارسال عكس"), p7);
+    m_cmdLoadPic->setObjectName(QStringLiteral("cmdLoadPic"));
+    m_cmdDelete = new QPushButton(QStringLiteral("حذف عكس"), p7);
+    m_cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
+    m_lbMessage = new QLabel(p7);
+    m_lbMessage->setObjectName(QStringLiteral("lbMessage"));
+    m_lbMessage->setWordWrap(true);
+    photoBox->addWidget(m_imgPersonel);
+    photoBox->addWidget(m_chkLoadPic);
+    photoBox->addWidget(m_cmdLoadPic);
+    photoBox->addWidget(m_cmdDelete);
+    photoBox->addWidget(m_lbMessage);
+    photoBox->addStretch();
+    l7->addLayout(photoBox);
+    connect(m_chkLoadPic, &QCheckBox::clicked, this, [this] { showPhoto(); });
+    connect(m_cmdLoadPic, &QPushButton::clicked, this, [this] {
+        const QString filter = QStringLiteral("Pictures (*.jpg *.jpeg *.png *.bmp *.gif)");
+        const QString path = m_main ? m_main->GetFileName_MdiMain(filter, QStringLiteral("jpg"), true)
+                                    : QFileDialog::getOpenFileName(this, QString(), QString(), filter);
+        if (!path.isEmpty())
+            loadPhotoFromFile(path);
+    });
+    connect(m_cmdDelete, &QPushButton::clicked, this, [this] { deletePhoto(); });
+
+    auto *strip = new QGroupBox(p7);
+    strip->setObjectName(QStringLiteral("PicSHarh"));
+    auto *sl = new QGridLayout(strip);
+    auto value = [&](const QString &caption, int row, const QString &name) {
+        sl->addWidget(new QLabel(caption, strip), row, 0);
+        auto *v = new QLabel(strip);
+        v->setObjectName(name);
+        sl->addWidget(v, row, 1);
+        return v;
+    };
+    m_lbDep = value(QStringLiteral(" واحد سازماني:"), 0, QStringLiteral("lbDep"));
+    m_lbStekhdam = value(QStringLiteral("نوع استخدام  :"), 1, QStringLiteral("lbStekhdam"));
+    m_lbSematVal = value(QStringLiteral("سمـت :"), 2, QStringLiteral("lbSematVal"));
+    m_lbSec = value(QStringLiteral("اماكن استقرار  :"), 3, QStringLiteral("lbSec"));
+    l7->addWidget(strip, 1);
+}
+
+void frmPersonnel::buildPersonnelView()
+{
+    m_dvPersonnel = std::make_unique<CXDataView>(m_c);
+    CXDataView &dv = *m_dvPersonnel;
+    dv.Init(m_picMain, m_picPerDetails, m_picCommand, m_picNavigation, 223);
+    dv.setTableName(QStringLiteral("personel"));
+    dv.setAccessRight(GetAccessRight(QStringLiteral("personel")));
+    dv.DetailsEditColor = CXDataView::fromWindowsColor(11402669);
+    dv.setInsertSPName(QStringLiteral("SP_Personel_Insert"));
+    dv.setUpdateSPName(QStringLiteral("SP_Personel_Update"));
+    dv.setDeleteSPName(QStringLiteral("SP_Personel_Delete"));
+
+    // The written columns go in the procedures' argument order.
+    struct Shown {
+        QString field, control;
+        int kind;
+        QString caption;
+    };
+    const QHash<QString, Shown> shown{
+        {"CodeMelli", {"CodeMelli", "TextBox", 0, " كد ملي"}},
+        {"Personelid", {"Personelid", "TextBox", 0, "کد پرسنلي"}},
+        {"PersOnelName", {"PersOnelName", "TextBox", 0, "نام"}},
+        {"PersonelFamily", {"PersonelFamily", "TextBox", 0, "نام خانوادگي"}},
+        {"FatherName", {"FatherName", "TextBox", 0, "نام پدر"}},
+        {"BirthDate", {"BirthDate", "TextBox", kAttrShamsiDate, "تاريخ تولد شناسنامه"}},
+        {"realBirthDate", {"realBirthDate", "TextBox", kAttrShamsiDate, "تاريخ تولد واقعي"}},
+        {"IDNumber", {"IDNumber", "TextBox", 0, "شماره شناسنامه"}},
+        {"Jensiat", {"Jensiat", "Frame(مرد,زن)", 0, "جنسيت"}},
+        {"CodePosti", {"CodePosti", "TextBox", 0, "كد پستي "}},
+        {"VazeaitKhedmat", {"VazeaitKhedmat", "DataCombo", 0, "وضعيت خدمت"}},
+        {"ResonMoeaf", {"ResonMoeaf", "DataCombo", 0, "دليل وضعيت"}},
+        {"CitySodoor", {"CitySodoor->Cityname", "DataCombo", 0, "محل صدور"}},
+        {"CityCode", {"CityCode->Cityname", "DataCombo", 0, "محل تولد"}},
+        {"Din", {"Din->din", "DataCombo", 0, "دين"}},
+        {"Body", {"Body", "DataCombo", 0, "وضعيت جسماني"}},
+        {"booldGroup", {"booldGroup", "DataCombo", 0, "گروه خوني"}},
+        {"VazeaitFamilly", {"VazeaitFamilly->tblVazeaitFamilly.Vazeait", "DataCombo", 0, "وضعيت تاهل"}},
+        {"flagBimehOlad", {"flagBimehOlad", "Frame(نشده,شده)", 0, "720 روز بيمه"}},
+        {"NumBimeh", {"NumBimeh", "TextBox", 0, "شماره بيمه"}},
+        {"HireDate", {"HireDate", "TextBox", kAttrShamsiDate, "تاريخ استخدام"}},
+        {"WeddingDate", {"WeddingDate", "TextBox", kAttrShamsiDate, "تاريخ ازدواج"}},
+        {"TypeOFSokonat", {"TypeOFSokonat", "DataCombo", 0, "نوع محل سکونت"}},
+        {"Ejareh", {"Ejareh", "TextBox", 0, "مبلغ اجاره"}},
+        {"Rahn", {"Rahn", "TextBox", 0, "مبلغ رهن"}},
+        {"Tel", {"Tel", "TextBox", 0, "تلفن"}},
+        {"TelZarory", {"TelZarory", "TextBox", 0, "تلفن ضروري"}},
+        {"KartId", {"KartId", "TextBox", 0, "شماره كارت"}},
+        {"Address", {"Address", "TextBox", 0, "آدرس"}},
+        {"Address2", {"Address2", "TextBox", 0, "آدرس بستگان"}},
+        {"EMail", {"EMail", "TextBox", kAttrNotInGrid, "پست الكترونيكي"}},
+        {"Mobile", {"Mobile", "TextBox", 0, "تلفن همراه"}},
+        {"CitySokonat", {"CitySokonat->Cityname", "DataCombo", 0, "شهر محل سكونت"}},
+    };
+    for (const char *column : kPersonnelProcedureColumns) {
+        const QString name = QString::fromLatin1(column);
+        const auto it = shown.constFind(name);
+        if (it == shown.constEnd()) {
+            dv.addField(name, QString(), kAttrNotInGrid); // carried in the row only
+            continue;
+        }
+        add(dv, it->field, it->control, it->kind, it->caption);
+    }
+    dv.Fields(QStringLiteral("ResonMoeaf"))->DefaultValue = 0;
+    dv.setEditInGrid(false);
+    dv.setSQLOrderBy(QStringLiteral("Personelid"));
+    dv.setSQLWhere(QStringLiteral("personel.Status = ?"), {1});
+
+    connect(&dv, &CXDataView::CommandClick, this, &frmPersonnel::onCommandClick);
+    connect(&dv, &CXDataView::AfterCommandClick, this, &frmPersonnel::onAfterCommandClick);
+    connect(&dv, &CXDataView::FillDetailsWithData, this, &frmPersonnel::onFillDetails);
+}
+
+// The details panel's controls exist once the view has been read.
+void frmPersonnel::hookDetailControls()
+{
+    // Gender: a woman has no service status.
+    if (QWidget *frame = control(QStringLiteral("Jensiat"))) {
+        const QList<QRadioButton *> options = frame->findChildren<QRadioButton *>();
+        if (options.size() == 2) {
+            connect(options.at(1), &QRadioButton::clicked, this, [this] { applyGenderToServiceCombos(); });
+            connect(options.at(0), &QRadioButton::clicked, this, [this] {
+                for (const char *f : {"VazeaitKhedmat", "ResonMoeaf"})
+                    if (QWidget *w = control(QLatin1String(f)))
+                        w->setEnabled(true);
+            });
+        }
+    }
+    for (const char *f : {"TypeOFSokonat", "VazeaitFamilly"})
+        if (auto *combo = qobject_cast<QComboBox *>(control(QLatin1String(f))))
+            connect(combo, QOverload<int>::of(&QComboBox::activated), this, [this] { applyHousingRule(); });
+    // The reason list follows the chosen service status when it is opened.
+    if (QWidget *reason = control(QStringLiteral("ResonMoeaf")))
+        reason->installEventFilter(this);
+}
+
+bool frmPersonnel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn && watched == control(QStringLiteral("ResonMoeaf"))) {
+        DvField *reason = m_dvPersonnel->Fields(QStringLiteral("ResonMoeaf"));
+        const ComboCondition c = ReasonListCondition(m_dvPersonnel->Fields(QStringLiteral("VazeaitKhedmat"))->Value());
+        const QVariant kept = reason->Value();
+        reason->ComboWhereCondition = c.condition;
+        reason->ComboWhereValues = c.values;
+        m_dvPersonnel->RefreshCombo(QStringLiteral("ResonMoeaf"));
+        if (m_dvPersonnel->State() != StateBrowse)
+            reason->setValue(kept);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmPersonnel::buildChildViews()
+{
+    // Dependants.
+    {
+        const ViewBox b = makeViewBox(m_tabs->widget(PageDependants), false);
+        m_dvTafakol = std::make_unique<CXDataView>(m_c);
+        CXDataView &dv = *m_dvTafakol;
+        dv.Init(b.grid, nullptr, b.commands, b.nav, 223);
+        dv.setTableName(QStringLiteral("Family"));
+        dv.setAccessRight(GetAccessRight(QStringLiteral("Family")));
+        dv.AddJoin(QStringLiteral("Family"), 3, QStringLiteral("vwRelation"), QStringLiteral("Relation"), QStringLiteral("id"));
+        add(dv, "PKSN", "TextBox", kAttrNotInGrid, QString());
+        add(dv, "Personelid", "TextBox", kAttrNotInGrid, QString());
+        add(dv, "nameTakafol", "TextBox", 0, "نام");
+        add(dv, "familyTakafol", "TextBox", 0, "نام خانوادگي");
+        add(dv, "BirthDate", "TextBox", kAttrShamsiDate, "تاريخ تولد");
+        add(dv, "Idnum", "TextBox", 0, "شماره شناسنامه");
+        add(dv, "CodeMeli", "TextBox", 0, "کد ملي");
+        add(dv, "SodoorCityId", "DataCombo", 0, "محل صدور");
+        add(dv, "fathername", "TextBox", 0, "نام پدر");
+        add(dv, "Relation->vwRelation.Relation", "DataCombo", 0, "نسبت");
+        add(dv, "MadrakID->Madrak", "DataCombo", 0, "آخرين مدرك تحصيلي");
+        add(dv, "NumBimeh", "TextBox", 0, "شماره بيمه");
+        add(dv, "IsTakafol", "CheckBox", 0, "تحت تکفل است؟");
+        add(dv, "HasBimeMokamel", "CheckBox", 0, "آيا بيمه تكميلي دارد؟");
+        add(dv, "tozihat", "TextBox", 0, "توضيحات");
+        add(dv, "govahi18", "CheckBox", 0, "گواهي اشتغال به تحصيل");
+        add(dv, "dategovahi18", "TextBox", kAttrShamsiDate, "اتمام گواهي");
+        add(dv, "userid_name", "TextBox", kAttrNotInGrid, QString());
+        add(dv, "Job", "TextBox", 0, "شغل");
+        add(dv, "JobAddress", "TextBox", 0, "آدرس محل كار");
+        add(dv, "JobTel", "TextBox", 0, "تلفن محل كار");
+        dv.setEditInGrid(true);
+        dv.setParent(m_dvPersonnel.get());
+        connect(&dv, &CXDataView::CommandClick, this, [this](int command, bool &) {
+            if (command == CmdSave)
+                m_dvTafakol->Fields(QStringLiteral("userid_name"))->setValue(Globals().CurrentUserName);
+        });
+    }
+    // Education.
+    {
+        const ViewBox b = makeViewBox(m_tabs->widget(PageEducation), true);
+        m_dvSavabeghTahsil = std::make_unique<CXDataView>(m_c);
+        CXDataView &dv = *m_dvSavabeghTahsil;
+        dv.Init(b.grid, b.details, b.commands, b.nav, 223);
+        dv.setTableName(QStringLiteral("SavabeqTahsili"));
+        dv.setAccessRight(GetAccessRight(QStringLiteral("SavabeqTahsili")));
+        add(dv, "STID", "", kAttrNotInGrid, QString());
+        add(dv, "PersonelID", "", kAttrNotInGrid, QString());
+        add(dv, "AkharinMadrak->Madrak", "DataCombo", 0, "مدرک تحصيلي");
+        add(dv, "reshtetahsiliID->ReshteName", "DataCombo", 0, "رشته تحصيلي");
+        add(dv, "GerayeshID->GerayeshName", "DataCombo", 0, "گرايش رشته تحصيلي");
+        add(dv, "Reshteh", "TextBox", 0, "متن رشته تحصيلي");
+        add(dv, "StartDate", "TextBox", kAttrShamsiDate, "تاريخ شروع تحصيل");
+        add(dv, "ReciveDate", "TextBox", kAttrShamsiDate, "تاريخ اخذ مدرک");
+        add(dv, "PresentDate", "TextBox", kAttrShamsiDate, "تاريخ ارائه مدرک");
+        add(dv, "CityCode->Cityname", "DataCombo", 0, "محل تحصيل");
+        add(dv, "ReciveCountry", "TextBox", 0, "کشور");
+        add(dv, "UniversityID->UniName", "DataCombo", 0, "دانشگاه");
+        add(dv, "nameMakan", "TextBox", 0, "متن دانشگاه");
+        add(dv, "Average", "TextBox", 0, "معدل");
+        add(dv, "IsFinished", "Frame(دانشجو,فارغ التحصيل)", 0, "دانشجو بودن؟");
+        add(dv, "Tozihat", "TextBox", 0, "توضيحات");
+        add(dv, "PriceType", "Frame(دارد,ندارد)", 0, "نوع شهريه");
+        add(dv, "CertificateType", "Frame(اصل,معادل)", 0, "نوع مدرك");
+        add(dv, "AcceptMinistry", "Frame(بله,خير)", 0, "تائيد وزارت علوم");
+        add(dv, "StudyType", "Frame(روزانه,شبانه,مجازي-اينترنتي)", 0, "نوع تحصيل");
+        dv.Fields(QStringLiteral("Reshteh"))->DefaultValue = QStringLiteral(" ");
+        dv.Fields(QStringLiteral("IsFinished"))->DefaultValue = 1;
+        dv.setParent(m_dvPersonnel.get());
+    }
+    // Work history.
+    {
+        const ViewBox b = makeViewBox(m_tabs->widget(PageWorkHistory), false);
+        m_dvSavabeghKar = std::make_unique<CXDataView>(m_c);
+        CXDataView &dv = *m_dvSavabeghKar;
+        dv.Init(b.grid, nullptr, b.commands, b.nav, 223);
+        dv.setTableName(QStringLiteral("SabeqehKAreQabli"));
+        dv.setAccessRight(GetAccessRight(QStringLiteral("SabeqehKAreQabli")));
+        add(dv, "SKQID", "TextBox", kAttrNotInGrid, QString());
+        add(dv, "Personelid", "TextBox", kAttrNotInGrid, QString());
+        add(dv, "ComPanyName", "TextBox", 0, "نام شرکت");
+        add(dv, "Semat", "TextBox", 0, "سمت");
+        add(dv, "StartDate", "TextBox", kAttrShamsiDate, "تاريخ شروع");
+        add(dv, "EndDate", "TextBox", kAttrShamsiDate, "تاريخ خاتمه");
+        add(dv, "Sabeghe", "TextBox", 0, " سابقه كار-روز");
+        add(dv, "MortabetBaSherkat", "CheckBox", 0, "سابقه مرتبط با شركت ");
+        add(dv, "DarSadSabeghe", "TextBox", 0, "درصد تاثير در ارزشيابي ");
+        add(dv, "ResonLeave", "TextBox", 0, "علت ترک");
+        add(dv, "Cityid", "DataCombo", 0, "نام شهر");
+        dv.setEditInGrid(true);
+        dv.setParent(m_dvPersonnel.get());
+    }
+    // Languages.
+    {
+        const ViewBox b = makeViewBox(m_tabs->widget(PageLanguages), false);
+        m_dvLanguege = std::make_unique<CXDataView>(m_c);
+        CXDataView &dv = *m_dvLanguege;
+        dv.Init(b.grid, nullptr, b.commands, b.nav, 223);
+        dv.setTableName(QStringLiteral("Language"));
+        dv.setAccessRight(GetAccessRight(QStringLiteral("Language")));
+        add(dv, "id", "TextBox", kAttrNotInGrid, QString());
+        add(dv, "Personelid", "TextBox", kAttrNotInGrid, QString());
+        add(dv, "Langid->L_Name", "DataCombo", 0, "زبان");
+        add(dv, "Readlanguag", "Frame(-,عالي,خوب,متوسط)", 0, "خواندن");
+        add(dv, "Mokatebeh", "Frame(-,عالي,خوب,متوسط)", 0, "نوشتن");
+        add(dv, "dialog", "Frame(-,عالي,خوب,متوسط)", 0, "مكالمه");
+        dv.setEditInGrid(true);
+        dv.setParent(m_dvPersonnel.get());
+    }
+    // Training courses.
+    {
+        const ViewBox b = makeViewBox(m_tabs->widget(PageCourses), false);
+        m_dvDorehAmozesh = std::make_unique<CXDataView>(m_c);
+        CXDataView &dv = *m_dvDorehAmozesh;
+        dv.Init(b.grid, nullptr, b.commands, b.nav, 223);
+        dv.setTableName(QStringLiteral("Amozeshi"));
+        dv.setAccessRight(GetAccessRight(QStringLiteral("Amozeshi")));
+        add(dv, "AmozeshID", "TextBox", kAttrNotInGrid, QString());
+        add(dv, "Personelid", "TextBox", kAttrNotInGrid, QString());
+        add(dv, "IncoOutCo", "Frame(خارج شرکت,داخل شرکت)", 0, "محل برگزاري");
+        add(dv, "incoOutCo2", "Frame(نشده,شده)", 0, "برگزاري ازطرف شرکت");
+        add(dv, "Dorehid->nameDoreh", "DataCombo", 0, "عنوان دوره");
+        add(dv, "Modat", "TextBox", 0, "مدت (ساعت)");
+        add(dv, "arzeshyabi", "Frame(-,عالي,خوب,متوسط,ضعيف,بـــد)", 0, "ارزشيابي");
+        add(dv, "Datestart", "TextBox", kAttrShamsiDate, "تاريخ شروع");
+        add(dv, "dateEnd", "TextBox", kAttrShamsiDate, "تاريخ خاتمه");
+        add(dv, "Shahrih", "TextBox", 0, "هزينه");
+        add(dv, "Result", "Frame(ناموفق,موفق)", 0, "نتيجه دوره");
+        add(dv, "Tozihat", "TextBox", 0, "توضيحات");
+        add(dv, "namemoaseseh", "TextBox", 0, "نام آموزشگاه");
+        dv.setEditInGrid(true);
+        dv.setParent(m_dvPersonnel.get());
+    }
+}
+
+void frmPersonnel::applyRights()
+{
+    m_cmdLoadPic->setEnabled(GetAccessRight(QStringLiteral("cmdLoadPic")) != 0);
+    m_cmdDelete->setEnabled(GetAccessRight(QStringLiteral("cmdDelete")) != 0);
+    m_tabs->setCurrentIndex(PagePersonal);
+    const QList<QPair<int, QString>> pages{{PagePersonal, "personel"},      {PageDocuments, "KasrMadarek"},
+                                           {PageEducation, "SavabeqTahsili"}, {PageWorkHistory, "SabeqehKAreQabli"},
+                                           {PageLanguages, "Language"},       {PageDependants, "Family"},
+                                           {PageCourses, "Amozeshi"},         {PageGuarantor, "Zamen"},
+                                           {PageIntroducer, "Moaref"}};
+    for (const auto &p : pages)
+        m_tabs->setTabEnabled(p.first, GetAccessRight(p.second) != 0);
+}
+
+void frmPersonnel::refreshMain()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_dvPersonnel->Refresh(true, false);
+    QApplication::restoreOverrideCursor();
+}
+
+void frmPersonnel::setStatusFilter(StatusFilter filter)
+{
+    QRadioButton *option = filter == ShowActive ? m_optActive : filter == ShowInactive ? m_optUnactive : m_optAll;
+    option->setChecked(true);
+    if (filter == ShowAll)
+        m_dvPersonnel->setSQLWhere(QString());
+    else
+        m_dvPersonnel->setSQLWhere(QStringLiteral("personel.Status = ?"), {filter == ShowActive ? 1 : 0});
+    refreshMain();
+}
+
+void frmPersonnel::setSearchText(const QString &text)
+{
+    if (m_search->text() != text)
+        m_search->setText(text);
+    if (text.trimmed().isEmpty()) {
+        m_dvPersonnel->engine().setFilter(QString());
+    } else {
+        const QString p = containsPattern(text);
+        m_dvPersonnel->engine().setFilter(
+            QStringLiteral("personel.PersOnelName_key LIKE ? ESCAPE '\\' OR personel.PersonelFamily_key LIKE ? ESCAPE '\\'"), {p, p});
+    }
+    refreshMain();
+}
+
+QWidget *frmPersonnel::control(const QString &field) const
+{
+    DvField *f = m_dvPersonnel ? m_dvPersonnel->Fields(field) : nullptr;
+    return f ? m_dvPersonnel->Component(*f) : nullptr;
+}
+
+qint64 frmPersonnel::currentPersonelId() const
+{
+    if (!m_dvPersonnel || m_dvPersonnel->DataRows() == 0)
+        return 0;
+    return m_dvPersonnel->Fields(QStringLiteral("Personelid"))->Value().toLongLong();
+}
+
+bool frmPersonnel::ask(const QString &text, const QString &title) const
+{
+    if (questionHook())
+        return questionHook()(text, title);
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, const_cast<frmPersonnel *>(this));
+    box.setLayoutDirection(Qt::RightToLeft);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void frmPersonnel::applyGenderToServiceCombos()
+{
+    for (const char *f : {"VazeaitKhedmat", "ResonMoeaf"}) {
+        m_dvPersonnel->Fields(QLatin1String(f))->setValue(0);
+        if (QWidget *w = control(QLatin1String(f)))
+            w->setEnabled(false);
+    }
+}
+
+void frmPersonnel::applyHousingRule()
+{
+    const HousingControls h = HousingAndWeddingRule(m_dvPersonnel->State(), m_dvPersonnel->Fields(QStringLiteral("TypeOFSokonat"))->Value(),
+                                                    m_dvPersonnel->Fields(QStringLiteral("VazeaitFamilly"))->Value());
+    if (!h.applies)
+        return;
+    for (const char *f : {"Rahn", "Ejareh"})
+        if (QWidget *w = control(QLatin1String(f)))
+            w->setEnabled(h.rentEnabled);
+    if (QWidget *w = control(QStringLiteral("WeddingDate")))
+        w->setEnabled(h.weddingDateEnabled);
+}
+
+void frmPersonnel::onCommandClick(int command, bool &cancel)
+{
+    CXDataView &dv = *m_dvPersonnel;
+    if (command == CmdEdit) {
+        m_rememberedHireDate = dv.Fields(QStringLiteral("HireDate"))->Value().toString();
+        return;
+    }
+    if (command != CmdSave)
+        return;
+    const auto text = [&](const char *f) { return dv.Fields(QLatin1String(f))->Value().toString(); };
+    PersonnelRecord r;
+    r.Personelid = text("Personelid");
+    r.CodeMelli = text("CodeMelli");
+    r.CodePosti = text("CodePosti");
+    r.HireDate = text("HireDate");
+    r.Jensiat = dv.Fields(QStringLiteral("Jensiat"))->Value().toInt();
+    r.VazeaitKhedmat = dv.Fields(QStringLiteral("VazeaitKhedmat"))->Value().toInt();
+    r.ResonMoeaf = dv.Fields(QStringLiteral("ResonMoeaf"))->Value().toInt();
+    r.VazeaitKhedmatText = dv.Fields(QStringLiteral("VazeaitKhedmat"))->Text();
+    r.persTafzilyid = text("persTafzilyid");
+    const auto mode = dv.State() == StateAdd ? PersonnelSaveCheck::Adding : PersonnelSaveCheck::Editing;
+    const QList<RuleMessage> refusals = PersonnelSaveCheck(m_c).check(r, mode, m_rememberedHireDate);
+
+    // What the check set goes back into the record, refused or not, as the
+    // controls would show it.
+    if (r.Jensiat == 1)
+        applyGenderToServiceCombos();
+    dv.Fields(QStringLiteral("VazeaitKhedmat"))->setValue(r.VazeaitKhedmat);
+    dv.Fields(QStringLiteral("ResonMoeaf"))->setValue(r.ResonMoeaf);
+    if (!refusals.isEmpty()) {
+        for (const RuleMessage &m : refusals)
+            ShowMessage(m.text, 16, m.title);
+        cancel = true;
+        return;
+    }
+    if (mode == PersonnelSaveCheck::Adding)
+        dv.Fields(QStringLiteral("persTafzilyid"))->setValue(r.persTafzilyid);
+    dv.Fields(QStringLiteral("userid_name"))->setValue(Globals().CurrentUserName);
+}
+
+void frmPersonnel::onAfterCommandClick(int command)
+{
+    CXDataView &dv = *m_dvPersonnel;
+    DvField *service = dv.Fields(QStringLiteral("VazeaitKhedmat"));
+    DvField *reason = dv.Fields(QStringLiteral("ResonMoeaf"));
+    const bool editing = command == CmdNew || command == CmdEdit;
+    const QVariant keptService = service->Value(), keptReason = reason->Value();
+    if (editing) {
+        service->ComboWhereCondition = QStringLiteral("tblVazeaitKhedmat.VK_Status = ?");
+        service->ComboWhereValues = {1};
+    } else {
+        service->ComboWhereCondition.clear();
+        service->ComboWhereValues.clear();
+        reason->ComboWhereCondition.clear();
+        reason->ComboWhereValues.clear();
+        dv.RefreshCombo(QStringLiteral("ResonMoeaf"));
+    }
+    dv.RefreshCombo(QStringLiteral("VazeaitKhedmat"));
+    if (dv.State() != StateBrowse) {
+        service->setValue(keptService);
+        reason->setValue(keptReason);
+    }
+    if (command == CmdEdit)
+        applyHousingRule();
+    if (command == CmdSave || command == CmdAbort) {
+        for (QWidget *w : {control(QStringLiteral("VazeaitKhedmat")), control(QStringLiteral("ResonMoeaf"))})
+            if (w)
+                w->setEnabled(true);
+    }
+}
+
+void frmPersonnel::onFillDetails(const DvClip &clip, bool fetched)
+{
+    if (!fetched)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString id = clip(QStringLiteral("Personelid")).toString();
+    showPhoto();
+    fillStrip(id);
+    if (clip(QStringLiteral("Status")).toString() == QLatin1String("0"))
+        showInactiveLine(id);
+    else
+        m_lbMessage->clear();
+    QApplication::restoreOverrideCursor();
+}
+
+void frmPersonnel::fillStrip(const QString &personelId)
+{
+    if (personelId.trimmed().isEmpty())
+        return;
+    // The latest decree: greatest start date, then the latest entered.
+    const RowSet rows = m_c.rows(QStringLiteral("SELECT COALESCE(NULLIF(j.titeljob, ''), j.ONVANjob) AS semat, s.sectionname AS sec, "
+                                                "k.stekhdamname AS stekhdam, d.depname AS dep "
+                                                "FROM Ahkam a "
+                                                "LEFT JOIN jobs j ON j.jobid = a.JobID "
+                                                "LEFT JOIN section s ON s.sectionid = a.SectionID "
+                                                "LEFT JOIN Stekhdam k ON k.stekhdamid = a.StekhdamID "
+                                                "LEFT JOIN Departeman d ON d.depid = a.DepID "
+                                                "WHERE a.PersonelID = ? ORDER BY a.DateStart DESC, a.AhkamId DESC LIMIT 1"),
+                                 {personelId.toLongLong()});
+    const auto put = [&](QLabel *label, int column) {
+        const QVariant v = rows.isEmpty() ? QVariant() : rows.value(0, column);
+        label->setText(v.isNull() ? kNoData : v.toString());
+    };
+    put(m_lbSematVal, 0);
+    put(m_lbSec, 1);
+    put(m_lbStekhdam, 2);
+    put(m_lbDep, 3);
+}
+
+void frmPersonnel::showInactiveLine(const QString &personelId)
+{
+    const RowSet rows = m_c.rows(QStringLiteral("SELECT AlatTark, TarkDate FROM UnActive WHERE PersonelID = ? "
+                                                "ORDER BY TarkDate DESC, UnAcID DESC LIMIT 1"),
+                                 {personelId.toLongLong()});
+    if (rows.isEmpty() || rows.value(0, 0).isNull()) {
+        m_lbMessage->clear();
+        ShowMessage(QStringLiteral("اطلاعاتي براي پرسنل جاري در جدول پرسنل غير فعال يافت نشد ."), 0, kSystemWarning);
+        return;
+    }
+    const QString reason = kLeavingReasons.value(rows.value(0, 0).toInt());
+    m_lbMessage->setText(QStringLiteral(" غير فعال  ") + reason + QStringLiteral("   در تاريخ :      ") +
+                         ShamsiDisplayText(rows.value(0, 1).toString()));
+}
+
+void frmPersonnel::showPhoto()
+{
+    const qint64 id = currentPersonelId();
+    if (id <= 0)
+        return;
+    if (!m_chkLoadPic->isChecked()) {
+        m_imgPersonel->clear();
+        return;
+    }
+    try {
+        const RowSet rows = m_c.rows(QStringLiteral("SELECT Pic FROM personelPic WHERE PersonelId = ?"), {id});
+        QPixmap pixmap;
+        if (rows.isEmpty() || !pixmap.loadFromData(rows.value(0, 0).toByteArray())) {
+            m_lbMessage->setText(kNoPhoto);
+            m_imgPersonel->clear();
+            return;
+        }
+        m_imgPersonel->setPixmap(pixmap.scaled(m_imgPersonel->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    } catch (const DbError &e) {
+        m_lbMessage->setText(e.userMessage());
+        m_imgPersonel->clear();
+    }
+}
+
+bool frmPersonnel::hasPhotoShown() const
+{
+    return !m_imgPersonel->pixmap().isNull();
+}
+
+bool frmPersonnel::loadPhotoFromFile(const QString &path)
+{
+    const qint64 id = currentPersonelId();
+    const auto refuse = [&](const QString &text) {
+        m_lbMessage->setText(text);
+        ShowMessage(text, 16, kUserError);
+        return false;
+    };
+    if (id <= 0 || m_dvPersonnel->State() == StateAdd)
+        return refuse(kNoEmployee);
+    const QFileInfo info(path);
+    if (info.size() > kMaxPhotoBytes)
+        return refuse(kTooLarge);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(kCannotRead);
+    const QByteArray bytes = file.read(kMaxPhotoBytes + 1);
+    if (bytes.size() > kMaxPhotoBytes)
+        return refuse(kTooLarge);
+    if (QImage::fromData(bytes).isNull())
+        return refuse(kNotAnImage);
+    m_c.begin();
+    try {
+        if (m_c.scalar(QStringLiteral("SELECT COUNT(*) FROM personelPic WHERE PersonelId = ?"), {id}).toLongLong() == 0)
+            m_c.exec(QStringLiteral("INSERT INTO personelPic (PersonelId, Pic) VALUES (?, ?)"), {id, bytes});
+        else
+            m_c.exec(QStringLiteral("UPDATE personelPic SET Pic = ? WHERE PersonelId = ?"), {bytes, id});
+        m_c.commit();
+    } catch (const DbError &e) {
+        m_c.rollback();
+        return refuse(e.userMessage());
+    }
+    m_lbMessage->clear();
+    showPhoto();
+    return true;
+}
+
+bool frmPersonnel::deletePhoto()
+{
+    const qint64 id = currentPersonelId();
+    if (id <= 0 || GetAccessRight(QStringLiteral("personel")) == 0)
+        return false;
+    if (!ask(QStringLiteral("آيا عكس پرسنل را حذف مي كنيد"), QStringLiteral("حذف عكس")))
+        return false;
+    m_c.exec(QStringLiteral("DELETE FROM personelPic WHERE PersonelId = ?"), {id});
+    showPhoto();
+    return true;
+}
+
+QString frmPersonnel::stripUnit() const { return m_lbDep->text(); }
+QString frmPersonnel::stripEmployment() const { return m_lbStekhdam->text(); }
+QString frmPersonnel::stripPost() const { return m_lbSematVal->text(); }
+QString frmPersonnel::stripSection() const { return m_lbSec->text(); }
+
+void RegisterPersonnelScreen()
+{
+    MDIfrmPersonel::registerScreen(QStringLiteral("frmPersonnel"),
+                                   [](MDIfrmPersonel &main) -> QWidget * { return new frmPersonnel(nullptr, &main); });
+}
