@@ -457,6 +457,18 @@ void CXDataView::fillCombo(DvField &f)
     }
 }
 
+void CXDataView::setControlLocked(const QString &fieldName, bool locked)
+{
+    DvField *f = m_engine->field(fieldName);
+    if (!f)
+        return;
+    if (locked)
+        m_lockedControls.insert(f->index());
+    else
+        m_lockedControls.remove(f->index());
+    showRecord();
+}
+
 void CXDataView::RefreshCombo(const QString &fieldName)
 {
     if (DvField *f = m_engine->field(fieldName)) {
@@ -552,7 +564,7 @@ void CXDataView::showRecord()
         if (!c || !f)
             continue;
         const QVariant v = f->Value();
-        const bool canEdit = editing && f->writable();
+        const bool canEdit = editing && f->writable() && !m_lockedControls.contains(it.key());
         if (auto *d = qobject_cast<ShamsiD *>(c)) {
             d->setDateText(v.toString());
             d->setLocked(!canEdit);

@@ -13,6 +13,7 @@
 #include "dvgrid.h"
 
 #include <QColor>
+#include <QSet>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -74,6 +75,9 @@ public:
     QWidget *Component(const DvField &field) const;
     // Reads a combo column's list again (after its ComboWhereCondition changed).
     void RefreshCombo(const QString &fieldName);
+    // Keeps a field's control disabled while the screen's own rule says so,
+    // whatever the edit state (showing a record again does not undo it).
+    void setControlLocked(const QString &fieldName, bool locked);
 
     int AccessRight() const { return m_engine->AccessRight; }
     void setAccessRight(int right);
@@ -172,6 +176,7 @@ private:
     std::unique_ptr<DvFlexGrid> m_flex;
     QHash<int, QPointer<QWidget>> m_controls;     // field index -> control
     QHash<int, bool> m_screenControl;             // bound from the screen
+    QSet<int> m_lockedControls;                   // kept disabled by the screen
     QHash<int, QPointer<QToolButton>> m_buttons;  // command code -> button
     QList<QPointer<QToolButton>> m_navButtons;
     QHash<int, bool> m_enabledOverride, m_visibleOverride;

@@ -325,8 +325,7 @@ void frmPersonnel::hookDetailControls()
             connect(options.at(1), &QRadioButton::clicked, this, [this] { applyGenderToServiceCombos(); });
             connect(options.at(0), &QRadioButton::clicked, this, [this] {
                 for (const char *f : {"VazeaitKhedmat", "ResonMoeaf"})
-                    if (QWidget *w = control(QLatin1String(f)))
-                        w->setEnabled(true);
+                    m_dvPersonnel->setControlLocked(QLatin1String(f), false);
             });
         }
     }
@@ -562,8 +561,7 @@ void frmPersonnel::applyGenderToServiceCombos()
 {
     for (const char *f : {"VazeaitKhedmat", "ResonMoeaf"}) {
         m_dvPersonnel->Fields(QLatin1String(f))->setValue(0);
-        if (QWidget *w = control(QLatin1String(f)))
-            w->setEnabled(false);
+        m_dvPersonnel->setControlLocked(QLatin1String(f), true);
     }
 }
 
@@ -645,9 +643,8 @@ void frmPersonnel::onAfterCommandClick(int command)
     if (command == CmdEdit)
         applyHousingRule();
     if (command == CmdSave || command == CmdAbort) {
-        for (QWidget *w : {control(QStringLiteral("VazeaitKhedmat")), control(QStringLiteral("ResonMoeaf"))})
-            if (w)
-                w->setEnabled(true);
+        for (const char *f : {"VazeaitKhedmat", "ResonMoeaf"})
+            m_dvPersonnel->setControlLocked(QLatin1String(f), false);
     }
 }
 

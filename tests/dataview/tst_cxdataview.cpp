@@ -365,6 +365,20 @@ private Q_SLOTS:
         QVERIFY(s.dv->commandButton(CmdNew)->x() > s.dv->commandButton(CmdPrint)->x());
     }
 
+    void lockedControlsStayLocked()
+    {
+        DemoScreen s(*m_c);
+        QVERIFY(s.dv->Refresh());
+        s.dv->setControlLocked(QStringLiteral("PersonelFamily"), true);
+        QTest::mouseClick(s.dv->commandButton(CmdEdit), Qt::LeftButton);
+        QCOMPARE(s.dv->State(), int(StateEdit));
+        QVERIFY(s.edit(2)->isReadOnly());   // locked by the screen's rule
+        QVERIFY(!s.edit(1)->isReadOnly());  // the others edit as usual
+        s.dv->setControlLocked(QStringLiteral("PersonelFamily"), false);
+        QVERIFY(!s.edit(2)->isReadOnly());
+        QTest::mouseClick(s.dv->commandButton(CmdAbort), Qt::LeftButton);
+    }
+
     void printWithoutTheReportWindowSaysSo()
     {
         DemoScreen s(*m_c);
