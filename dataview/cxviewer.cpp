@@ -83,6 +83,8 @@ void CXViewer::setDataSource(const RowSet &rows)
 
 QString CXViewer::sql() const
 {
+    // The SELECT, condition and order are the screen's own texts (values go
+    // in bound, see setSQLWhere); the view's name was checked as a plain name.
     QString text;
     if (!m_select.isEmpty()) {
         if (m_where.isEmpty() && m_orderBy.isEmpty())

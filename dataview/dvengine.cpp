@@ -60,6 +60,8 @@ RowSet DvField::comboRows() const
     const QString shown = p.lookupShown.isEmpty() ? p.lookupKey
                                                   : (m_spec.name.kind == FieldName::Kind::LookupExpr ? QStringLiteral("(%1)").arg(p.lookupShown)
                                                                                                      : p.lookupShown);
+    // Table and columns come from the catalogue; the condition is the screen's
+    // own text, its values bound (ComboWhereValues).
     QString sql = QStringLiteral("SELECT %1.%2, %3 FROM %1").arg(p.lookupTable, p.lookupKey, shown);
     if (!ComboWhereCondition.trimmed().isEmpty())
         sql += QStringLiteral(" WHERE (%1)").arg(ComboWhereCondition.trimmed());

@@ -352,16 +352,25 @@ bool frmPersonnel::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+// A sub-record view on its tab page: grid, command bar, navigator (and the
+// details panel when asked), the table's right, following the employee.
+std::unique_ptr<CXDataView> frmPersonnel::childView(int page, bool withDetails, const QString &table)
+{
+    const ViewBox b = makeViewBox(m_tabs->widget(page), withDetails);
+    auto view = std::make_unique<CXDataView>(m_c);
+    view->Init(b.grid, withDetails ? b.details : nullptr, b.commands, b.nav, 223);
+    view->setTableName(table);
+    view->setAccessRight(GetAccessRight(table));
+    view->setParent(m_dvPersonnel.get());
+    return view;
+}
+
 void frmPersonnel::buildChildViews()
 {
     // Dependants.
     {
-        const ViewBox b = makeViewBox(m_tabs->widget(PageDependants), false);
-        m_dvTafakol = std::make_unique<CXDataView>(m_c);
+        m_dvTafakol = childView(PageDependants, false, QStringLiteral("Family"));
         CXDataView &dv = *m_dvTafakol;
-        dv.Init(b.grid, nullptr, b.commands, b.nav, 223);
-        dv.setTableName(QStringLiteral("Family"));
-        dv.setAccessRight(GetAccessRight(QStringLiteral("Family")));
         dv.AddJoin(QStringLiteral("Family"), 3, QStringLiteral("vwRelation"), QStringLiteral("Relation"), QStringLiteral("id"));
         add(dv, "PKSN", "TextBox", kAttrNotInGrid, QString());
         add(dv, "Personelid", "TextBox", kAttrNotInGrid, QString());
@@ -385,7 +394,6 @@ void frmPersonnel::buildChildViews()
         add(dv, "JobAddress", "TextBox", 0, "آدرس محل كار");
         add(dv, "JobTel", "TextBox", 0, "تلفن محل كار");
         dv.setEditInGrid(true);
-        dv.setParent(m_dvPersonnel.get());
         connect(&dv, &CXDataView::CommandClick, this, [this](int command, bool &) {
             if (command == CmdSave)
                 m_dvTafakol->Fields(QStringLiteral("userid_name"))->setValue(Globals().CurrentUserName);
@@ -393,12 +401,8 @@ void frmPersonnel::buildChildViews()
     }
     // Education.
     {
-        const ViewBox b = makeViewBox(m_tabs->widget(PageEducation), true);
-        m_dvSavabeghTahsil = std::make_unique<CXDataView>(m_c);
+        m_dvSavabeghTahsil = childView(PageEducation, true, QStringLiteral("SavabeqTahsili"));
         CXDataView &dv = *m_dvSavabeghTahsil;
-        dv.Init(b.grid, b.details, b.commands, b.nav, 223);
-        dv.setTableName(QStringLiteral("SavabeqTahsili"));
-        dv.setAccessRight(GetAccessRight(QStringLiteral("SavabeqTahsili")));
         add(dv, "STID", "", kAttrNotInGrid, QString());
         add(dv, "PersonelID", "", kAttrNotInGrid, QString());
         add(dv, "AkharinMadrak->Madrak", "DataCombo", 0, "مدرک تحصيلي");
@@ -421,16 +425,11 @@ void frmPersonnel::buildChildViews()
         add(dv, "StudyType", "Frame(روزانه,شبانه,مجازي-اينترنتي)", 0, "نوع تحصيل");
         dv.Fields(QStringLiteral("Reshteh"))->DefaultValue = QStringLiteral(" ");
         dv.Fields(QStringLiteral("IsFinished"))->DefaultValue = 1;
-        dv.setParent(m_dvPersonnel.get());
     }
     // Work history.
     {
-        const ViewBox b = makeViewBox(m_tabs->widget(PageWorkHistory), false);
-        m_dvSavabeghKar = std::make_unique<CXDataView>(m_c);
+        m_dvSavabeghKar = childView(PageWorkHistory, false, QStringLiteral("SabeqehKAreQabli"));
         CXDataView &dv = *m_dvSavabeghKar;
-        dv.Init(b.grid, nullptr, b.commands, b.nav, 223);
-        dv.setTableName(QStringLiteral("SabeqehKAreQabli"));
-        dv.setAccessRight(GetAccessRight(QStringLiteral("SabeqehKAreQabli")));
         add(dv, "SKQID", "TextBox", kAttrNotInGrid, QString());
         add(dv, "Personelid", "TextBox", kAttrNotInGrid, QString());
         add(dv, "ComPanyName", "TextBox", 0, "نام شرکت");
@@ -443,16 +442,11 @@ void frmPersonnel::buildChildViews()
         add(dv, "ResonLeave", "TextBox", 0, "علت ترک");
         add(dv, "Cityid", "DataCombo", 0, "نام شهر");
         dv.setEditInGrid(true);
-        dv.setParent(m_dvPersonnel.get());
     }
     // Languages.
     {
-        const ViewBox b = makeViewBox(m_tabs->widget(PageLanguages), false);
-        m_dvLanguege = std::make_unique<CXDataView>(m_c);
+        m_dvLanguege = childView(PageLanguages, false, QStringLiteral("Language"));
         CXDataView &dv = *m_dvLanguege;
-        dv.Init(b.grid, nullptr, b.commands, b.nav, 223);
-        dv.setTableName(QStringLiteral("Language"));
-        dv.setAccessRight(GetAccessRight(QStringLiteral("Language")));
         add(dv, "id", "TextBox", kAttrNotInGrid, QString());
         add(dv, "Personelid", "TextBox", kAttrNotInGrid, QString());
         add(dv, "Langid->L_Name", "DataCombo", 0, "زبان");
@@ -460,16 +454,11 @@ void frmPersonnel::buildChildViews()
         add(dv, "Mokatebeh", "Frame(-,عالي,خوب,متوسط)", 0, "نوشتن");
         add(dv, "dialog", "Frame(-,عالي,خوب,متوسط)", 0, "مكالمه");
         dv.setEditInGrid(true);
-        dv.setParent(m_dvPersonnel.get());
     }
     // Training courses.
     {
-        const ViewBox b = makeViewBox(m_tabs->widget(PageCourses), false);
-        m_dvDorehAmozesh = std::make_unique<CXDataView>(m_c);
+        m_dvDorehAmozesh = childView(PageCourses, false, QStringLiteral("Amozeshi"));
         CXDataView &dv = *m_dvDorehAmozesh;
-        dv.Init(b.grid, nullptr, b.commands, b.nav, 223);
-        dv.setTableName(QStringLiteral("Amozeshi"));
-        dv.setAccessRight(GetAccessRight(QStringLiteral("Amozeshi")));
         add(dv, "AmozeshID", "TextBox", kAttrNotInGrid, QString());
         add(dv, "Personelid", "TextBox", kAttrNotInGrid, QString());
         add(dv, "IncoOutCo", "Frame(خارج شرکت,داخل شرکت)", 0, "محل برگزاري");
@@ -484,7 +473,6 @@ void frmPersonnel::buildChildViews()
         add(dv, "Tozihat", "TextBox", 0, "توضيحات");
         add(dv, "namemoaseseh", "TextBox", 0, "نام آموزشگاه");
         dv.setEditInGrid(true);
-        dv.setParent(m_dvPersonnel.get());
     }
 }
 

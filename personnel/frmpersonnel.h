@@ -91,6 +91,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    std::unique_ptr<CXDataView> childView(int page, bool withDetails, const QString &table);
     void buildWindow();
     void buildPersonnelView();
     void buildChildViews();
