@@ -2,7 +2,7 @@
 # Sourced, not run.
 
 PERSONNEL_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-PERSONNEL_BUILD="$PERSONNEL_ROOT/build"
+PERSONNEL_BUILD="${PERSONNEL_BUILD:-$PERSONNEL_ROOT/build}"
 
 # Debian 12 packages the build, the program and the tests need.
 PERSONNEL_PACKAGES=(
