@@ -11,6 +11,7 @@
 #include "gridreport.h"
 #include "connections.h"
 #include "mainwindow.h"
+#include "frmhokm.h"
 #include "frmpersonnel.h"
 #include "personnelrules.h"
 #include "menutable.h"
@@ -161,6 +162,8 @@ int main(int argc, char *argv[])
     RegisterUserAdminScreens();
     RegisterPersonnelProcedures();
     RegisterPersonnelScreen();
+    RegisterDecreeProcedures();
+    RegisterDecreeScreen();
     RegisterReportViewerScreen();
     // Every data view prints its grid with the standard page header.
     InstallGridPrinting([] {

@@ -78,6 +78,9 @@ public:
     // Keeps a field's control disabled while the screen's own rule says so,
     // whatever the edit state (showing a record again does not undo it).
     void setControlLocked(const QString &fieldName, bool locked);
+    // Shows the record's values in the controls again (after a screen set
+    // field values itself).
+    void refreshControls() { showRecord(); }
 
     int AccessRight() const { return m_engine->AccessRight; }
     void setAccessRight(int right);

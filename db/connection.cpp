@@ -253,8 +253,16 @@ void Connection::begin()
     if (!db.isOpen())
         throw DbError(DbError::Kind::Connection, QStringLiteral("the connection is not open"));
     if (m_depth == 0) {
-        if (!db.transaction())
+        if (engine() == Engine::Sqlite) {
+            // Take the file's write lock now (waiting out the busy time): a
+            // transaction that read first and wrote later would otherwise be
+            // refused outright when another workstation wrote in between.
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+                throw DbError::fromSqlError(q.lastError(), QStringLiteral("begin"));
+        } else if (!db.transaction()) {
             throw DbError::fromSqlError(db.lastError(), QStringLiteral("begin"));
+        }
     } else {
         exec(QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
     }

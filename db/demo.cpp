@@ -832,6 +832,10 @@ void buildReference(Connection &c, Reference &ref, const QString &user)
             param.exec();
             param << 2 << from << dateText(yearEnd(y)) << housingSingle(y);
             param.exec();
+            param << 3 << from << dateText(yearEnd(y)) << goodsAllowance(y);
+            param.exec();
+            param << 4 << from << dateText(yearEnd(y)) << marriageAllowance(y);
+            param.exec();
         }
     }
 

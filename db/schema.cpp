@@ -21,6 +21,7 @@ const Migration kMigrations[] = {
     {DatabaseKind::Common, 1, ":/db/seed/common.sql"},
     {DatabaseKind::Personnel, 1, ":/db/seed/personnel.sql"},
     {DatabaseKind::Personnel, 2, ":/db/migrations/personnel_002.sql"},
+    {DatabaseKind::Personnel, 3, ":/db/migrations/personnel_003.sql"},
 };
 
 QString readResource(const char *path)

@@ -565,6 +565,8 @@ INSERT INTO Mazaya (MazayaId, MazayaName, TypeMazId, ISmazaya, isactive, typem, 
 
 INSERT INTO Parameters (ParamId, ParamName) VALUES (1, 'کمک هزینه مسکن - متاهلین');
 INSERT INTO Parameters (ParamId, ParamName) VALUES (2, 'کمک هزینه مسکن - مجردین');
+INSERT INTO Parameters (ParamId, ParamName) VALUES (3, 'کمک هزینه اقلام مصرفی');
+INSERT INTO Parameters (ParamId, ParamName) VALUES (4, 'حق تاهل');
 
 -- Base values of grading (minimum / maximum percentage of work experience).
 
@@ -595,6 +597,8 @@ INSERT INTO Preferences (PreferenceKey, PreDesc, PrefVarCharValue, PrefInt1Value
 INSERT INTO Preferences (PreferenceKey, PreDesc, PrefVarCharValue, PrefInt1Value, PrefState) VALUES ('PkMazForSanavatGozashte', 'کد مزایای پایه سنوات گذشته', NULL, 6, 1);
 INSERT INTO Preferences (PreferenceKey, PreDesc, PrefVarCharValue, PrefInt1Value, PrefState) VALUES ('ParamidFormaskan1', 'پارامتر اول کمک هزینه مسکن', NULL, 1, 1);
 INSERT INTO Preferences (PreferenceKey, PreDesc, PrefVarCharValue, PrefInt1Value, PrefState) VALUES ('ParamidFormaskan2', 'پارامتر دوم کمک هزینه مسکن', NULL, 2, 1);
+INSERT INTO Preferences (PreferenceKey, PreDesc, PrefVarCharValue, PrefInt1Value, PrefState) VALUES ('ParamidKalaBon', 'پارامتر کمک هزینه اقلام مصرفی', NULL, 3, 1);
+INSERT INTO Preferences (PreferenceKey, PreDesc, PrefVarCharValue, PrefInt1Value, PrefState) VALUES ('ParamidTaahol', 'پارامتر حق تاهل', NULL, 4, 1);
 INSERT INTO Preferences (PreferenceKey, PreDesc, PrefVarCharValue, PrefInt1Value, PrefState) VALUES ('SMS_UserName', 'نام کاربری سامانه پیامک', NULL, NULL, 1);
 INSERT INTO Preferences (PreferenceKey, PreDesc, PrefVarCharValue, PrefInt1Value, PrefState) VALUES ('SMS_Password', 'رمز سامانه پیامک', NULL, NULL, 1);
 INSERT INTO Preferences (PreferenceKey, PreDesc, PrefVarCharValue, PrefInt1Value, PrefState) VALUES ('SMS_CellNo', 'شماره سامانه پیامک', NULL, NULL, 1);

@@ -91,11 +91,12 @@ private Q_SLOTS:
         QCOMPARE(CurrentSchemaVersion(*c), latest - 1);
         c->exec(QStringLiteral("INSERT INTO personel (Personelid, PersOnelName, PersonelFamily) VALUES (?, ?, ?)"),
                 {12345, QStringLiteral("علي"), QStringLiteral("كريمي")});
-        QVERIFY_THROWS_EXCEPTION(DbError, c->exec(QStringLiteral("SELECT COUNT(*) FROM ViewerSettings")));
+        QVERIFY_THROWS_EXCEPTION(DbError, c->exec(QStringLiteral("SELECT COUNT(*) FROM HokmNumbers")));
         QCOMPARE(MigrateSchema(*c, DatabaseKind::Personnel), 1);
         QCOMPARE(CurrentSchemaVersion(*c), latest);
         QCOMPARE(c->scalar(QStringLiteral("SELECT PersonelFamily FROM personel WHERE Personelid = 12345")).toString(), QStringLiteral("كريمي"));
         QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM ViewerSettings")).toInt(), 0);
+        QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM HokmNumbers")).toInt(), 0);
         QCOMPARE(MigrateSchema(*c, DatabaseKind::Personnel), 0);
         // A database newer than the program is refused, not downgraded.
         c->exec(QStringLiteral("UPDATE SchemaVersion SET Version = ?"), {latest + 1});
