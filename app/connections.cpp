@@ -2,6 +2,7 @@
 
 #include "globals.h"
 #include "scrambler.h"
+#include "server_date.h"
 #include "workstation.h"
 
 #include <QDir>
@@ -164,7 +165,15 @@ bool ConnectMain()
     ProcessGlobals &g = Globals();
     if (g.SystemLocationSerial <= 0)
         return false;
-    return MakeConnection(g.MainConnection, QStringLiteral("Main"));
+    if (!MakeConnection(g.MainConnection, QStringLiteral("Main")))
+        return false;
+    // Today's date for the screens is the main database server's.
+    static struct : ServerDateSource {
+        std::optional<QDate> serverCurrentDate() override { return ConnectionServerDate(Globals().MainConnection.get()).serverCurrentDate(); }
+    } mainServerDate;
+    SetServerDateSource(&mainServerDate);
+    ForgetServerDate();
+    return true;
 }
 
 QString GetCompanyName()

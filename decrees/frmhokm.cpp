@@ -7,6 +7,7 @@
 #include "globals.h"
 #include "mainwindow.h"
 #include "preferences.h"
+#include "server_date.h"
 #include "shamsi.h"
 #include "shamsid.h"
 
@@ -274,9 +275,9 @@ void FrmHokm::buildDecreeView()
     add(dv, "PK_Rastemaliat->rastetype", "DataCombo", 0, "رسته - مالياتـــي");
     add(dv, "JobCategoryID->jcName", "DataCombo", 0, "رسته شغلي");
     dv.Fields(QStringLiteral("SectionID"))->ComboWhereCondition = QStringLiteral("section.isavtive = 1");
-    QString today = ServerDate(QStringLiteral("SHORT"));
-    if (today.isEmpty())
-        today = TodayShamsi(QStringLiteral("LONG"));
+    // Issued today, by the database server's calendar.
+    const std::optional<QDate> serverToday = ConnectionServerDate(&m_c).serverCurrentDate();
+    const QString today = serverToday ? ShamsiStorageText(ShamsiFromQDate(*serverToday)) : TodayShamsi(QStringLiteral("LONG"));
     dv.Fields(QStringLiteral("DateSodoor"))->DefaultValue = today;
     dv.Fields(QStringLiteral("IsPersonel"))->DefaultValue = 0;
     dv.Fields(QStringLiteral("userid_name"))->DefaultValue =

@@ -1,0 +1,373 @@
+// The decree editor on a demo database (SQLite, or the PostgreSQL server with
+// PERSONNEL_TEST_ENGINE=pg), driven offscreen: a new decree pre-filled from
+// the latest one, its pay items computed, one amount adjusted, saved with its
+// companion row and items and shown on top with its totals; the refusals of
+// a save in their order; older decrees and decrees with computed pay kept as
+// they are; withdrawing a decree; pay computed after the closed month.
+
+#include "access.h"
+#include "connection.h"
+#include "decreerules.h"
+#include "demo.h"
+#include "frmhokm.h"
+#include "globals.h"
+#include "shamsi.h"
+#include "shamsid.h"
+#include "test_target.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QtTest>
+
+namespace {
+
+void setCombo(FrmHokm &w, const QString &field, const QVariant &value)
+{
+    auto *c = qobject_cast<QComboBox *>(w.fieldControl(field));
+    QVERIFY2(c, qPrintable(field));
+    const int at = value.isValid() ? c->findData(value) : 0;
+    QVERIFY2(at >= 0, qPrintable(field + QLatin1Char('=') + value.toString()));
+    c->setCurrentIndex(at);
+}
+
+void setText(FrmHokm &w, const QString &field, const QString &text)
+{
+    auto *e = qobject_cast<QLineEdit *>(w.fieldControl(field));
+    QVERIFY2(e, qPrintable(field));
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    QTest::keyClicks(e, text);
+}
+
+void setDate(FrmHokm &w, const QString &field, const QString &stored)
+{
+    auto *d = qobject_cast<ShamsiD *>(w.fieldControl(field));
+    QVERIFY2(d, qPrintable(field));
+    d->setDateText(stored);
+}
+
+int rowOfItem(QTableWidget *grid, int item)
+{
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (grid->item(r, FrmHokm::ColId)->text().toInt() == item)
+            return r;
+    return -1;
+}
+
+} // namespace
+
+class TestFrmHokm : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestTarget> m_t;
+    Connection *m_c = nullptr;
+    QStringList m_messages;
+    QStringList m_questions;
+    bool m_answer = true;
+    QString m_year;
+
+    qint64 count(const QString &sql, const QVariantList &binds = {}) { return m_c->scalar(sql, binds).toLongLong(); }
+
+    // An active employee whose latest decree is the demo's yearly one.
+    qint64 activeEmployee(int nth = 0)
+    {
+        const RowSet r = m_c->rows(QStringLiteral("SELECT a.PersonelID FROM Ahkam a INNER JOIN personel p ON p.Personelid = a.PersonelID "
+                                                  "INNER JOIN Stekhdam s ON s.stekhdamid = a.StekhdamID "
+                                                  "WHERE p.Status = 1 AND a.IsPersonel = 0 AND s.InPayroll = 1 AND a.DateStart = ? "
+                                                  "AND (SELECT COUNT(*) FROM Ahkam b WHERE b.PersonelID = a.PersonelID AND b.IsPersonel = 0) >= 2 "
+                                                  "ORDER BY a.PersonelID"),
+                                   {m_year + QStringLiteral("0101")});
+        return r.value(nth, 0).toLongLong();
+    }
+
+    // Fills what a new decree still needs after the pre-fill.
+    void completeNewDecree(FrmHokm &w, const QString &start)
+    {
+        setDate(w, QStringLiteral("DateStart"), start);
+        setDate(w, QStringLiteral("DateEnd"), m_year + QStringLiteral("1229"));
+        w.leaveEndDate();
+        setCombo(w, QStringLiteral("HokmType"), 4);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        REQUIRE_TEST_TARGET();
+        m_t = std::make_unique<TestTarget>();
+        m_t->init();
+        DemoOptions o;
+        o.employees = 40;
+        FillDemoData(m_t->target(), o);
+        Globals().MainConnection = m_t->open(DatabaseKind::Personnel);
+        Globals().CurrentUserId = 2;
+        Globals().CurrentUserName = QStringLiteral("آزمون");
+        m_c = Globals().MainConnection.get();
+        RegisterDecreeProcedures();
+        AccessList::instance().IsSuperUser = true;
+        m_year = QString::number(ShamsiFromQDate(CalendarToday()).year);
+        SetMessageHandler([this](const QString &text, int, const QString &) {
+            m_messages << text;
+            return 0;
+        });
+        CXDataView::setMessageHooks([this](const QString &m) { m_messages << m; }, [this](const QString &q) {
+            m_questions << q;
+            return m_answer;
+        });
+        FrmHokm::setQuestionHook([this](const QString &text, const QString &) {
+            m_questions << text;
+            return m_answer;
+        });
+    }
+
+    void cleanupTestCase()
+    {
+        FrmHokm::setQuestionHook({});
+        CXDataView::setMessageHooks({}, {});
+        SetMessageHandler({});
+        AccessList::instance().IsSuperUser = false;
+        Globals().MainConnection.reset();
+        m_t.reset();
+    }
+
+    void init()
+    {
+        m_messages.clear();
+        m_questions.clear();
+        m_answer = true;
+        if (m_c)
+            m_c->exec(QStringLiteral("UPDATE Initial SET CloseMonth = ''"));
+    }
+
+    void listsSalaryDecreesNewestFirstWithTotals()
+    {
+        FrmHokm w;
+        QCOMPARE(w.decrees().DataRows(), 0); // nobody chosen yet
+        const qint64 person = activeEmployee();
+        QVERIFY(person > 0);
+        QVERIFY(w.chooseEmployee(person));
+        QCOMPARE(w.decrees().DataRows(), int(count(QStringLiteral("SELECT COUNT(*) FROM Ahkam WHERE PersonelID = ? AND IsPersonel = 0"), {person})));
+        QCOMPARE(w.decrees().Fields(QStringLiteral("DateStart"))->Value().toString(), m_year + QStringLiteral("0101"));
+        const qint64 id = w.decrees().Fields(QStringLiteral("AhkamId"))->Value().toLongLong();
+        QCOMPARE(w.storedItems().DataRows(), int(count(QStringLiteral("SELECT COUNT(*) FROM MazayaAhkam WHERE AhkamId = ?"), {id})));
+        QCOMPARE(w.totalLabel()->text(), FormatThousands(m_c->scalar(QStringLiteral("SELECT SUM(RiyalMazaya) FROM MazayaAhkam WHERE AhkamId = ?"), {id})));
+        QVERIFY(w.totalLabel()->text().contains(QLatin1Char(',')));
+        QCOMPARE(w.baseTotalLabel()->text(),
+                 FormatThousands(m_c->scalar(QStringLiteral("SELECT RiyalMazaya FROM MazayaAhkam WHERE AhkamId = ? AND MazayaId = 1"), {id})));
+        QVERIFY(w.payGrid()->isHidden());
+        // The inactive list holds other people.
+        w.setShowInactive(true);
+        QCOMPARE(w.employeeCombo()->count(), int(count(QStringLiteral("SELECT COUNT(*) FROM personel WHERE Status = 0"))));
+        QCOMPARE(w.employeeCombo()->findData(person), -1);
+    }
+
+    void newDecreePrefilledAdjustedAndSaved()
+    {
+        FrmHokm w;
+        const qint64 person = activeEmployee(1);
+        QVERIFY(w.chooseEmployee(person));
+        const RowSet latest = m_c->rows(QStringLiteral("SELECT AhkamId, DepID, SectionID, StekhdamID, Rotbeh, JobID, Paye FROM Ahkam "
+                                                       "WHERE PersonelID = ? AND IsPersonel = 0 ORDER BY DateStart DESC LIMIT 1"),
+                                        {person});
+        QVERIFY(w.decrees().AddNew());
+        QVERIFY(!w.topStrip()->isEnabled());
+        // Pre-filled from the latest decree; dates and kind are not copied.
+        QCOMPARE(w.decrees().Fields(QStringLiteral("DepID"))->Value().toLongLong(), latest.value(0, 1).toLongLong());
+        QCOMPARE(w.decrees().Fields(QStringLiteral("SectionID"))->Value().toLongLong(), latest.value(0, 2).toLongLong());
+        QCOMPARE(w.decrees().Fields(QStringLiteral("StekhdamID"))->Value().toLongLong(), latest.value(0, 3).toLongLong());
+        QCOMPARE(w.decrees().Fields(QStringLiteral("Rotbeh"))->Value().toLongLong(), latest.value(0, 4).toLongLong());
+        QCOMPARE(w.decrees().Fields(QStringLiteral("JobID"))->Value().toLongLong(), latest.value(0, 5).toLongLong());
+        QVERIFY(w.decrees().Fields(QStringLiteral("DateStart"))->Value().toString().isEmpty());
+        QVERIFY(!w.payGrid()->isHidden());
+
+        // The grid: every decree item, computed ones locked, the others open.
+        QTableWidget *grid = w.payGrid();
+        QVERIFY(grid->rowCount() >= 10);
+        const int child = rowOfItem(grid, PayItemCode::Child), transport = rowOfItem(grid, 13), base = rowOfItem(grid, PayItemCode::BaseWage);
+        QVERIFY(child >= 0 && transport >= 0 && base >= 0);
+        QVERIFY(!(grid->item(child, FrmHokm::ColAmount)->flags() & Qt::ItemIsEditable));
+        QVERIFY(grid->item(transport, FrmHokm::ColAmount)->flags() & Qt::ItemIsEditable);
+        QCOMPARE(grid->item(base, FrmHokm::ColAmount)->text(),
+                 m_c->scalar(QStringLiteral("SELECT RiyalMazaya FROM MazayaAhkam WHERE AhkamId = ? AND MazayaId = 1"), {latest.value(0, 0)}).toString());
+
+        const QString start = m_year + QStringLiteral("0901");
+        completeNewDecree(w, start);
+        const QString number = w.decrees().Fields(QStringLiteral("Hokm_No"))->Value().toString();
+        QVERIFY(number.startsWith(m_year + QLatin1Char('/')));
+        grid->item(transport, FrmHokm::ColAmount)->setText(QStringLiteral("777000"));
+        QVERIFY2(w.decrees().Save(), qPrintable(m_messages.join(QLatin1Char('|'))));
+        QVERIFY(w.topStrip()->isEnabled());
+        QVERIFY(w.payGrid()->isHidden());
+
+        // On top of the list, with its companion row and its items.
+        QCOMPARE(w.decrees().Fields(QStringLiteral("DateStart"))->Value().toString(), start);
+        const qint64 id = w.decrees().Fields(QStringLiteral("AhkamId"))->Value().toLongLong();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Ahkam WHERE PersonelID = ? AND DateStart = ?"), {person, start}), qint64(2));
+        QCOMPARE(m_c->scalar(QStringLiteral("SELECT Hokm_No FROM Ahkam WHERE AhkamId = ?"), {id}).toString(), number);
+        QCOMPARE(m_c->scalar(QStringLiteral("SELECT userid_name FROM Ahkam WHERE AhkamId = ?"), {id}).toString(), QStringLiteral("2 _ آزمون"));
+        QCOMPARE(count(QStringLiteral("SELECT RiyalMazaya FROM MazayaAhkam WHERE AhkamId = ? AND MazayaId = 13"), {id}), qint64(777000));
+        QCOMPARE(count(QStringLiteral("SELECT RiyalMazaya FROM MazayaAhkam WHERE AhkamId = ? AND MazayaId = 1"), {id}),
+                 count(QStringLiteral("SELECT RiyalMazaya FROM MazayaAhkam WHERE AhkamId = ? AND MazayaId = 1"), {latest.value(0, 0)}));
+        QCOMPARE(w.totalLabel()->text(), FormatThousands(m_c->scalar(QStringLiteral("SELECT SUM(RiyalMazaya) FROM MazayaAhkam WHERE AhkamId = ?"), {id})));
+
+        // The older decree can no longer be edited.
+        QVERIFY(w.decrees().engine().setCurrentRow(1));
+        m_messages.clear();
+        QVERIFY(!w.decrees().Edit());
+        QCOMPARE(m_messages.value(0), QStringLiteral(" به علت وجود حکمهايي بزرگتر از حکم جاري ، شما مجاز به ويرايش/حذف حکم نمي باشيد "));
+        QCOMPARE(w.decrees().State(), int(StateBrowse));
+    }
+
+    void saveRefusalsInTheirOrder()
+    {
+        FrmHokm w;
+        const qint64 person = activeEmployee(2);
+        QVERIFY(w.chooseEmployee(person));
+        QVERIFY(w.decrees().AddNew());
+        const QString start = m_year + QStringLiteral("0901");
+        completeNewDecree(w, start);
+        const int before = w.decrees().DataRows();
+
+        const struct {
+            const char *group;
+            QString message;
+        } groups[] = {
+            {"5.5", QStringLiteral("گروه نبايد اعشاري باشد")},
+            {"0", QStringLiteral("گروه نبايد كوچكتر از 1 باشد")},
+            {"21", QStringLiteral("گروه نبايد بزرگتر از 20 باشد")},
+            {"x", QStringLiteral("گروه وارد شده اشتباه است")},
+        };
+        for (const auto &g : groups) {
+            m_messages.clear();
+            setText(w, QStringLiteral("Rotbeh"), QLatin1String(g.group));
+            QVERIFY(!w.decrees().Save());
+            QCOMPARE(m_messages.value(0), g.message);
+        }
+        setText(w, QStringLiteral("Rotbeh"), QStringLiteral("5.0"));
+
+        // Several empty fields in one message, the unit first.
+        setCombo(w, QStringLiteral("DepID"), QVariant());
+        setCombo(w, QStringLiteral("ActivityID"), QVariant());
+        m_messages.clear();
+        QVERIFY(!w.decrees().Save());
+        QVERIFY(m_messages.value(0).startsWith(QStringLiteral("\nواحد  مورد نظر را انتخاب كنيد \nحوزه فعاليت پرسنل را تعيين نماييد")));
+        w.decrees().Save(); // refused again: nothing written meanwhile
+        QCOMPARE(w.decrees().State(), int(StateAdd));
+        w.decrees().command(CmdAbort);
+
+        // Start before the hire date.
+        QVERIFY(w.decrees().AddNew());
+        completeNewDecree(w, start);
+        const QString hire = EmployeeHireDate(*m_c, person);
+        m_c->exec(QStringLiteral("UPDATE personel SET HireDate = ? WHERE Personelid = ?"), {m_year + QStringLiteral("1001"), person});
+        m_messages.clear();
+        QVERIFY(!w.decrees().Save());
+        QCOMPARE(m_messages.value(0), QStringLiteral("تاريخ شروع حکم پرسنلي کوچکتر از تاريخ استخدام پرسنل مي باشد\nرکورد نمي تواند ذخيره گردد ."));
+        m_c->exec(QStringLiteral("UPDATE personel SET HireDate = ? WHERE Personelid = ?"), {hire, person});
+
+        // Work time of that month counted at another place of work.
+        const qint64 section = w.decrees().Fields(QStringLiteral("SectionID"))->Value().toLongLong();
+        const qint64 other = count(QStringLiteral("SELECT MIN(sectionid) FROM section WHERE sectionid <> ?"), {section});
+        m_c->exec(QStringLiteral("INSERT INTO Karkard (PersonelID, DateK, Sectionid) VALUES (?, ?, ?)"), {person, start.left(6), other});
+        m_messages.clear();
+        QVERIFY(!w.decrees().Save());
+        QCOMPARE(m_messages.value(0), QStringLiteral("حكم جابجايي قابل ذخيره نميباشد .\n كاركرد پرسنل در تاريخ حكم، مربوط به مكان استقرار ديگري مي باشد ."));
+        m_c->exec(QStringLiteral("DELETE FROM Karkard WHERE PersonelID = ?"), {person});
+
+        // A closed month.
+        m_c->exec(QStringLiteral("UPDATE Initial SET CloseMonth = ?"), {start.left(6)});
+        m_messages.clear();
+        QVERIFY(!w.decrees().Save());
+        QCOMPARE(m_messages.value(0), QStringLiteral("تاريخ حکم کوچکتر از ماه محاسبه کارکرد است."));
+        m_c->exec(QStringLiteral("UPDATE Initial SET CloseMonth = ''"));
+
+        // An end before the start is emptied on leaving its box.
+        setDate(w, QStringLiteral("DateEnd"), m_year + QStringLiteral("0801"));
+        m_messages.clear();
+        w.leaveEndDate();
+        QCOMPARE(m_messages.value(0), QStringLiteral("تاريخ پايان كوچكتر از تاريخ شروع ميباشد."));
+        QVERIFY(qobject_cast<ShamsiD *>(w.fieldControl(QStringLiteral("DateEnd")))->dateText().isEmpty());
+        QVERIFY(w.decrees().Fields(QStringLiteral("DateEnd"))->Value().toString().isEmpty());
+
+        w.decrees().command(CmdAbort);
+        QCOMPARE(w.decrees().DataRows(), before);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Ahkam WHERE PersonelID = ? AND DateStart = ?"), {person, start}), qint64(0));
+    }
+
+    void computedPayKeepsDecreesAndIsDeletedOnlyWithConsent()
+    {
+        FrmHokm w;
+        const qint64 person = activeEmployee(3);
+        QVERIFY(w.chooseEmployee(person));
+        const qint64 latest = w.decrees().Fields(QStringLiteral("AhkamId"))->Value().toLongLong();
+
+        // Pay computed with the decree: neither edited nor withdrawn.
+        m_c->exec(QStringLiteral("INSERT INTO StoreHoghogh (ahkamid, PersonelId, MazayaId, ShDate, Mablagh) VALUES (?, ?, 1, ?, 1)"),
+                  {latest, person, m_year + QStringLiteral("01")});
+        for (int command : {int(CmdEdit), int(CmdDelete)}) {
+            m_messages.clear();
+            QVERIFY(!w.decrees().command(command));
+            QCOMPARE(m_messages.value(0), QStringLiteral(" به علت محاسبه حقوق با اين حكم، شما مجاز به ويرايش/حذف حکم نمي باشيد "));
+        }
+        m_c->exec(QStringLiteral("DELETE FROM StoreHoghogh WHERE PersonelId = ?"), {person});
+
+        // Pay computed after the closed month: asked; No keeps everything.
+        m_c->exec(QStringLiteral("UPDATE Initial SET CloseMonth = ?"), {m_year + QStringLiteral("07")});
+        m_c->exec(QStringLiteral("INSERT INTO StoreHoghogh (PersonelId, MazayaId, ShDate, Mablagh) VALUES (?, 1, ?, 1), (?, 1, ?, 1)"),
+                  {person, m_year + QStringLiteral("08"), person, m_year + QStringLiteral("10")});
+        QVERIFY(w.decrees().AddNew());
+        completeNewDecree(w, m_year + QStringLiteral("0901"));
+        m_answer = false;
+        QVERIFY(!w.decrees().Save());
+        QVERIFY(m_questions.last().startsWith(QStringLiteral("اين پرسنل در اين بازه تاريخي داراي حقوق محاسبه شده مي باشد")));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM StoreHoghogh WHERE PersonelId = ?"), {person}), qint64(2));
+        // Yes: the decree is saved and that pay deleted, in one go.
+        m_answer = true;
+        QVERIFY2(w.decrees().Save(), qPrintable(m_messages.join(QLatin1Char('|'))));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM StoreHoghogh WHERE PersonelId = ?"), {person}), qint64(1));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Ahkam WHERE PersonelID = ? AND DateStart = ?"), {person, m_year + QStringLiteral("0901")}), qint64(2));
+
+        // Withdrawing the new decree takes its companion and items with it.
+        const qint64 id = w.decrees().Fields(QStringLiteral("AhkamId"))->Value().toLongLong();
+        QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM MazayaAhkam WHERE AhkamId = ?"), {id}) > 0);
+        m_questions.clear();
+        QVERIFY(w.decrees().DeleteRecord());
+        QCOMPARE(m_questions.value(0), QStringLiteral("آيا مطمن به حذف جزييات مي باشيد ؟"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Ahkam WHERE PersonelID = ? AND DateStart = ?"), {person, m_year + QStringLiteral("0901")}), qint64(0));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM MazayaAhkam WHERE AhkamId = ?"), {id}), qint64(0));
+    }
+
+    void newEmployeeTakesTheValuesLastShown()
+    {
+        const qint64 fresh = 980001;
+        m_c->exec(QStringLiteral("INSERT INTO personel (Personelid, PersOnelName, PersonelFamily, HireDate, Status) VALUES (?, 'نرگس', 'احمدي', ?, 1)"),
+                  {fresh, m_year + QStringLiteral("0101")});
+        FrmHokm w;
+        const qint64 person = activeEmployee(4);
+        QVERIFY(w.chooseEmployee(person));
+        const QVariant unit = w.decrees().Fields(QStringLiteral("DepID"))->Value();
+        const QVariant type = w.decrees().Fields(QStringLiteral("StekhdamID"))->Value();
+        QVERIFY(w.chooseEmployee(fresh));
+        QCOMPARE(w.decrees().DataRows(), 0);
+        QVERIFY(w.decrees().AddNew());
+        QCOMPARE(w.decrees().Fields(QStringLiteral("DepID"))->Value().toLongLong(), unit.toLongLong());
+        QCOMPARE(w.decrees().Fields(QStringLiteral("StekhdamID"))->Value().toLongLong(), type.toLongLong());
+        // Without any amount the user is asked; No keeps nothing.
+        completeNewDecree(w, m_year + QStringLiteral("0201"));
+        for (int r = 0; r < w.payGrid()->rowCount(); ++r)
+            w.payGrid()->item(r, FrmHokm::ColAmount)->setText(QStringLiteral("0"));
+        m_answer = false;
+        QVERIFY(!w.decrees().Save());
+        QCOMPARE(m_questions.last(), QStringLiteral("هيچگونه ريالي براي اين حكم ثبت نشده است آيا ميخواهيد ادامه دهيد؟"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Ahkam WHERE PersonelID = ?"), {fresh}), qint64(0));
+        m_answer = true;
+        QVERIFY2(w.decrees().Save(), qPrintable(m_messages.join(QLatin1Char('|'))));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Ahkam WHERE PersonelID = ?"), {fresh}), qint64(2));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM MazayaAhkam m INNER JOIN Ahkam a ON a.AhkamId = m.AhkamId WHERE a.PersonelID = ?"), {fresh}),
+                 qint64(0));
+    }
+};
+
+QTEST_MAIN(TestFrmHokm)
+#include "tst_frmhokm.moc"
