@@ -38,7 +38,13 @@ void setText(FrmHokm &w, const QString &field, const QString &text)
     QVERIFY2(e, qPrintable(field));
     e->selectAll();
     QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, text);
+    // As a keyboard types, Persian letters included.
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(e, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(e, &release);
+    }
 }
 
 void setDate(FrmHokm &w, const QString &field, const QString &stored)
@@ -366,6 +372,64 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Ahkam WHERE PersonelID = ?"), {fresh}), qint64(2));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM MazayaAhkam m INNER JOIN Ahkam a ON a.AhkamId = m.AhkamId WHERE a.PersonelID = ?"), {fresh}),
                  qint64(0));
+    }
+    void editingTheLatestDecreeRewritesItsItems()
+    {
+        FrmHokm w;
+        const qint64 person = activeEmployee(5);
+        QVERIFY(w.chooseEmployee(person));
+        const qint64 id = w.decrees().Fields(QStringLiteral("AhkamId"))->Value().toLongLong();
+        const QString start = w.decrees().Fields(QStringLiteral("DateStart"))->Value().toString();
+        QVERIFY(w.decrees().Edit());
+        const int transport = rowOfItem(w.payGrid(), 13);
+        QVERIFY(transport >= 0);
+        w.payGrid()->item(transport, FrmHokm::ColAmount)->setText(QStringLiteral("123456"));
+        setText(w, QStringLiteral("HokmDes"), QStringLiteral("اصلاح ایاب و ذهاب"));
+        QVERIFY2(w.decrees().Save(), qPrintable(m_messages.join(QLatin1Char('|'))));
+        QCOMPARE(count(QStringLiteral("SELECT RiyalMazaya FROM MazayaAhkam WHERE AhkamId = ? AND MazayaId = 13"), {id}), qint64(123456));
+        // The companion follows its salary decree.
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Ahkam WHERE PersonelID = ? AND DateStart = ? AND HokmDes = ?"),
+                       {person, start, QStringLiteral("اصلاح ایاب و ذهاب")}),
+                 qint64(2));
+
+        // The amount column takes digits only.
+        QStyleOptionViewItem option;
+        std::unique_ptr<QWidget> editor(w.payGrid()->itemDelegateForColumn(FrmHokm::ColAmount)->createEditor(w.payGrid(), option, QModelIndex()));
+        auto *e = qobject_cast<QLineEdit *>(editor.get());
+        QVERIFY(e);
+        QTest::keyClicks(e, QStringLiteral("12a.5"));
+        QCOMPARE(e->text(), QStringLiteral("125"));
+    }
+
+    void postPermanenceOfferedAtItsSite()
+    {
+        m_c->exec(QStringLiteral("UPDATE Preferences SET PrefVarCharValue = 'ZPERSONAL' WHERE LOWER(PreferenceKey) = LOWER('AppName_personnel')"));
+        const qint64 person = 980101;
+        m_c->exec(QStringLiteral("INSERT INTO personel (Personelid, PersOnelName, PersonelFamily, HireDate, Status) VALUES (?, 'حسن', 'موسوي', '13900101', 1)"),
+                  {person});
+        const QString today = TodayShamsi(QStringLiteral("LONG"));
+        const QString first = ShamsiSubtractDays(today, 400, QStringLiteral("LONG"));
+        const qint64 model = count(QStringLiteral("SELECT MIN(a.AhkamId) FROM Ahkam a INNER JOIN Stekhdam s ON s.stekhdamid = a.StekhdamID "
+                                                  "WHERE a.IsPersonel = 0 AND s.InPayroll = 1"));
+        m_c->exec(QStringLiteral("INSERT INTO Ahkam (PersonelID, DateStart, DateEnd, DateSodoor, HokmType, DepID, ActivityID, JobID, SectionID, StekhdamID, "
+                                 "Rotbeh, Rotbeh_New, Paye, IsPersonel) "
+                                 "SELECT ?, ?, '', ?, HokmType, DepID, ActivityID, JobID, SectionID, StekhdamID, Rotbeh, Rotbeh_New, Paye, 0 FROM Ahkam WHERE AhkamId = ?"),
+                  {person, first, first, model});
+        const qint64 old = count(QStringLiteral("SELECT AhkamId FROM Ahkam WHERE PersonelID = ?"), {person});
+        WritePayItems(*m_c, old, {{1, QStringLiteral("30000000")}, {8, QStringLiteral("150010")}});
+
+        FrmHokm w;
+        QVERIFY(w.chooseEmployee(person));
+        QVERIFY(w.decrees().AddNew());
+        completeNewDecree(w, today);
+        QCOMPARE(w.payGrid()->item(rowOfItem(w.payGrid(), 8), FrmHokm::ColAmount)->text(), QStringLiteral("150010"));
+        QVERIFY2(w.decrees().Save(), qPrintable(m_messages.join(QLatin1Char('|'))));
+        QVERIFY(m_questions.value(0).startsWith(QStringLiteral("از دريافت حق پست پرسنل ")));
+        QVERIFY(m_questions.value(0).contains(QStringLiteral("  400 روز مي گذرد. \nآيا مايل به برقراري ماندگاري پست مي باشيد ؟")));
+        QVERIFY(m_messages.contains(QStringLiteral(" ماندگاري پست ") + w.employeeCombo()->currentText() + QStringLiteral(" مقدار 7500  ريال منظور گشت .")));
+        const qint64 id = w.decrees().Fields(QStringLiteral("AhkamId"))->Value().toLongLong();
+        QCOMPARE(count(QStringLiteral("SELECT RiyalMazaya FROM MazayaAhkam WHERE AhkamId = ? AND MazayaId = 9"), {id}), qint64(7500));
+        m_c->exec(QStringLiteral("UPDATE Preferences SET PrefVarCharValue = NULL WHERE LOWER(PreferenceKey) = LOWER('AppName_personnel')"));
     }
 };
 
