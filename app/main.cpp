@@ -172,6 +172,17 @@ int main(int argc, char *argv[])
         h.user = Globals().CurrentUserName;
         return h;
     });
+    // The database connections close after the windows that use them and
+    // before the program's static data (the SQL drivers) goes away.
+    struct CloseConnections {
+        ~CloseConnections()
+        {
+            ProcessGlobals &g = Globals();
+            g.MainConnection.reset();
+            g.CommonConnection.reset();
+            g.SecurityConnection.reset();
+        }
+    } closeConnections;
     MDIfrmPersonel window;
     window.showMaximized();
     if (options.loginWords.size() >= 2) {

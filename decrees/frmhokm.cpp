@@ -150,7 +150,7 @@ void FrmHokm::buildWindow()
     auto *split = new QSplitter(Qt::Vertical, this);
     m_picGrid = new QWidget(split);
     m_picGrid->setObjectName(QStringLiteral("picGrid"));
-    m_picGrid->setMinimumHeight(140);
+    m_picGrid->setMinimumHeight(110);
     auto *lower = new QWidget(split);
     auto *ll = new QVBoxLayout(lower);
     auto *bar = new QHBoxLayout;
@@ -167,6 +167,8 @@ void FrmHokm::buildWindow()
     ll->addWidget(m_tab, 1);
     split->addWidget(m_picGrid);
     split->addWidget(lower);
+    split->setStretchFactor(0, 2);
+    split->setStretchFactor(1, 3);
     root->addWidget(split, 1);
 
     // First page: the details panel, the two labels, the pay-item grid.
@@ -176,20 +178,20 @@ void FrmHokm::buildWindow()
     m_picDetails = new QWidget(page);
     m_picDetails->setObjectName(QStringLiteral("picDetails"));
     left->addWidget(m_picDetails, 1);
-    auto *labels = new QGridLayout;
-    labels->addWidget(new QLabel(QStringLiteral("واحد سرپرست"), page), 0, 0);
+    auto *labels = new QHBoxLayout;
+    labels->addWidget(new QLabel(QStringLiteral("واحد سرپرست"), page));
     m_lblsarparast = new QLabel(page);
     m_lblsarparast->setObjectName(QStringLiteral("lblsarparast"));
-    labels->addWidget(m_lblsarparast, 0, 1);
-    labels->addWidget(new QLabel(QStringLiteral(":  عنوان شغل "), page), 1, 0);
+    labels->addWidget(m_lblsarparast, 1);
+    labels->addWidget(new QLabel(QStringLiteral(":  عنوان شغل "), page));
     m_lbljobdsc = new QLabel(page);
     m_lbljobdsc->setObjectName(QStringLiteral("lbljobdsc"));
-    labels->addWidget(m_lbljobdsc, 1, 1);
+    labels->addWidget(m_lbljobdsc, 1);
     m_command1 = new QPushButton(QStringLiteral("..."), page);
     m_command1->setObjectName(QStringLiteral("Command1"));
     m_command1->setToolTip(QStringLiteral("شرح حکم"));
-    labels->addWidget(m_command1, 2, 0);
-    labels->setColumnStretch(1, 1);
+    m_command1->setFixedWidth(40);
+    labels->addWidget(m_command1);
     left->addLayout(labels);
     pl->addLayout(left, 3);
 
