@@ -12,6 +12,7 @@
 #include "connections.h"
 #include "mainwindow.h"
 #include "frmhokm.h"
+#include "frmrprhokm.h"
 #include "frmpersonnel.h"
 #include "personnelrules.h"
 #include "menutable.h"
@@ -165,6 +166,8 @@ int main(int argc, char *argv[])
     RegisterDecreeProcedures();
     RegisterDecreeScreen();
     RegisterReportViewerScreen();
+    RegisterDecreePrintScreen();
+    FrmHokm::setPrintHandler(PrintDecreeFromEditor);
     // Every data view prints its grid with the standard page header.
     InstallGridPrinting([] {
         StandardHeader h;

@@ -277,10 +277,16 @@ void Report::setUnbound(const QStringList &fields)
 }
 
 namespace {
+// A column by name: the one spelt exactly so first (layouts whose rows have
+// columns differing only in letter case, such as "R" and "r"), else the
+// first that matches without regard to case.
 int columnOf(const QStringList &columns, const QString &name)
 {
     if (name.isEmpty())
         return -1;
+    const qsizetype exact = columns.indexOf(name);
+    if (exact >= 0)
+        return static_cast<int>(exact);
     for (int i = 0; i < columns.size(); ++i)
         if (columns[i].compare(name, Qt::CaseInsensitive) == 0)
             return i;

@@ -56,5 +56,8 @@ QList<HeadlessReport> HeadlessReports()
     return {{QStringLiteral("personelList"), QStringLiteral("[--status active|inactive|all]"),
              QStringLiteral("the personnel list (landscape A4)")},
             {QStringLiteral("grid"), QStringLiteral("--table NAME [--columns a,b,c] [--title TEXT]"),
-             QStringLiteral("the rows of a table or view laid out as a grid printout")}};
+             QStringLiteral("the rows of a table or view laid out as a grid printout")},
+            {QStringLiteral("decree"),
+             QStringLiteral("(--employee P | --unit U | --decree AHKAMID) [--date YYYYMMDD] [--kind normal|compare|picture]"),
+             QStringLiteral("the employment decrees in force at a date, one A4 page each")}};
 }

@@ -8,6 +8,8 @@
 #include "gridreport.h"
 #include "reportexport.h"
 #include "rptpersonellist.h"
+#include "rpthokm.h"
+#include "shamsi.h"
 #include "provision.h"
 #include "startup_options.h"
 
@@ -53,6 +55,10 @@ const char *kUsage =
     "  report --list      the report layouts that run without a window, with their parameters\n"
     "  report NAME [parameters] (--pdf|--xlsx|--rtf|--txt) FILE\n"
     "                     render a report layout to a file\n"
+    "  report decree (--employee P | --unit U | --decree AHKAMID) [--date YYYYMMDD]\n"
+    "       [--kind normal|compare|picture] (--pdf|--xlsx|--rtf|--txt) FILE\n"
+    "                     the decrees in force at the date (default today; yymmdd is read as 13yy)\n"
+    "                     for one employee or a unit's active staff, or one decree by its key\n"
     "  version            print the program version\n";
 
 int fail(const QString &message)
@@ -179,6 +185,61 @@ int toInt(const Args &a, const QString &name, int fallback, bool *ok)
 void progress(const QString &message)
 {
     std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+// report decree: the decrees in force at a date for one employee or a unit's
+// active staff, or one decree by its key with the decree editor's checks.
+std::unique_ptr<Report> makeDecreeReport(const Args &a, Connection &personnel, QString *error)
+{
+    const QString employee = a.values.value(QStringLiteral("--employee"));
+    const QString unit = a.values.value(QStringLiteral("--unit"));
+    const QString decree = a.values.value(QStringLiteral("--decree"));
+    if (int(!employee.isEmpty()) + int(!unit.isEmpty()) + int(!decree.isEmpty()) != 1) {
+        *error = QStringLiteral("report decree needs one of --employee P, --unit U or --decree AHKAMID");
+        return nullptr;
+    }
+    const DecreePrintSettings settings = ReadDecreePrintSettings(personnel);
+    if (!decree.isEmpty()) {
+        const DecreePrintCheck check = CheckDecreeForPrint(personnel, decree);
+        if (!check.ok) {
+            *error = check.message;
+            return nullptr;
+        }
+        return MakeEditorDecreePrint(personnel, decree.trimmed().toLongLong(), settings);
+    }
+    DecreeSelection selection;
+    bool ok = false;
+    selection.scope = employee.isEmpty() ? DecreeSelection::Scope::Unit : DecreeSelection::Scope::Employee;
+    selection.key = (employee.isEmpty() ? unit : employee).toLongLong(&ok);
+    if (!ok || selection.key <= 0) {
+        *error = QStringLiteral("--employee and --unit take a number");
+        return nullptr;
+    }
+    // Today unless given; an empty --date means the latest decrees whatever their dates.
+    selection.date = a.values.contains(QStringLiteral("--date")) ? a.values.value(QStringLiteral("--date")).trimmed()
+                                                                : TodayShamsi(QStringLiteral("LONG"));
+    if (!selection.date.isEmpty()) {
+        const auto date = ParseShamsiDate(selection.date);
+        if (!date) {
+            *error = QStringLiteral("--date %1 is not a date (yyyymmdd or yymmdd)").arg(selection.date);
+            return nullptr;
+        }
+        selection.date = ShamsiStorageText(*date);
+    }
+    const QString kindText = a.values.value(QStringLiteral("--kind"), QStringLiteral("normal"));
+    DecreePrintKind kind = DecreePrintKind::Normal;
+    if (kindText == QLatin1String("compare"))
+        kind = DecreePrintKind::Compare;
+    else if (kindText == QLatin1String("picture"))
+        kind = DecreePrintKind::Picture;
+    else if (kindText != QLatin1String("normal")) {
+        *error = QStringLiteral("--kind is normal, compare or picture");
+        return nullptr;
+    }
+    selection.logo = ReadCompanyLogo(personnel);
+    if (selection.logo.isEmpty() && kind == DecreePrintKind::Picture)
+        progress(QStringLiteral("no company logo is stored: printed without pictures"));
+    return MakeDecreePrint(personnel, selection, kind, settings);
 }
 
 int run(const QStringList &argv)
@@ -310,6 +371,11 @@ int run(const QStringList &argv)
             const QStringList columns = a.values.value(QStringLiteral("--columns")).split(QLatin1Char(','), Qt::SkipEmptyParts);
             QString error;
             report = MakeTableGridReport(*personnel, table, columns, options, &error);
+            if (!report)
+                return fail(error);
+        } else if (name.compare(QLatin1String("decree"), Qt::CaseInsensitive) == 0) {
+            QString error;
+            report = makeDecreeReport(a, *personnel, &error);
             if (!report)
                 return fail(error);
         } else {
