@@ -556,11 +556,14 @@ void FrmHokm::limitCombo(const QString &field, const QString &condition)
     f->ComboWhereValues.clear();
     m_dvHokm->RefreshCombo(field);
     if (auto *combo = qobject_cast<QComboBox *>(m_dvHokm->Component(*f))) {
-        const int at = combo->findData(kept);
         QSignalBlocker block(combo);
+        int at = combo->findData(kept);
+        if (at < 0 && kept.isValid() && !kept.isNull() && !kept.toString().isEmpty()) {
+            // The record keeps its value even when the list no longer offers it.
+            combo->addItem(f->Text(), kept);
+            at = combo->count() - 1;
+        }
         combo->setCurrentIndex(at < 0 ? 0 : at);
-        if (editing())
-            f->setValue(at < 0 ? QVariant() : kept);
     }
 }
 

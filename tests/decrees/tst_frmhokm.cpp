@@ -380,12 +380,26 @@ private Q_SLOTS:
         QVERIFY(w.chooseEmployee(person));
         const qint64 id = w.decrees().Fields(QStringLiteral("AhkamId"))->Value().toLongLong();
         const QString start = w.decrees().Fields(QStringLiteral("DateStart"))->Value().toString();
+        // Kinds no longer in use are not offered while editing; the decree keeps its own.
+        const qint64 kind = w.decrees().Fields(QStringLiteral("HokmType"))->Value().toLongLong();
+        const qint64 otherKind = kind == 5 ? 6 : 5;
+        m_c->exec(QStringLiteral("UPDATE KindHokm SET KH_Status = 0 WHERE pkid IN (?, ?)"), {kind, otherKind});
         QVERIFY(w.decrees().Edit());
+        auto *kinds = qobject_cast<QComboBox *>(w.fieldControl(QStringLiteral("HokmType")));
+        QVERIFY(kinds->findData(otherKind) >= 0);
+        QFocusEvent focus(QEvent::FocusIn);
+        QApplication::sendEvent(kinds, &focus);
+        QCOMPARE(kinds->findData(otherKind), -1);
+        QCOMPARE(kinds->currentData().toLongLong(), kind);
+        QCOMPARE(w.decrees().Fields(QStringLiteral("HokmType"))->Value().toLongLong(), kind);
+        m_c->exec(QStringLiteral("UPDATE KindHokm SET KH_Status = 1"));
         const int transport = rowOfItem(w.payGrid(), 13);
         QVERIFY(transport >= 0);
         w.payGrid()->item(transport, FrmHokm::ColAmount)->setText(QStringLiteral("123456"));
         setText(w, QStringLiteral("HokmDes"), QStringLiteral("اصلاح ایاب و ذهاب"));
         QVERIFY2(w.decrees().Save(), qPrintable(m_messages.join(QLatin1Char('|'))));
+        QVERIFY(kinds->findData(otherKind) >= 0); // the full list again after the save
+        QCOMPARE(count(QStringLiteral("SELECT HokmType FROM Ahkam WHERE AhkamId = ?"), {id}), kind);
         QCOMPARE(count(QStringLiteral("SELECT RiyalMazaya FROM MazayaAhkam WHERE AhkamId = ? AND MazayaId = 13"), {id}), qint64(123456));
         // The companion follows its salary decree.
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Ahkam WHERE PersonelID = ? AND DateStart = ? AND HokmDes = ?"),
