@@ -3,6 +3,7 @@
 #include "access.h"
 #include "appearance.h"
 #include "connection.h"
+#include "dvgrid.h"
 #include "globals.h"
 #include "mainwindow.h"
 #include "personnelrules.h"
@@ -13,20 +14,25 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -109,6 +115,7 @@ frmPersonnel::frmPersonnel(Connection *connection, MDIfrmPersonel *mainWindow, Q
     buildPersonnelView();
     buildChildViews();
     applyRights();
+    bindChildControls();
     refreshMain();
     hookDetailControls();
     if (m_main)
@@ -119,9 +126,9 @@ frmPersonnel::frmPersonnel(Connection *connection, MDIfrmPersonel *mainWindow, Q
 
 frmPersonnel::~frmPersonnel()
 {
-    // Children first: they follow the master while it goes away.
-    for (auto *dv : {m_dvSavabeghTahsil.get(), m_dvSavabeghKar.get(), m_dvLanguege.get(), m_dvTafakol.get(), m_dvDorehAmozesh.get(),
-                     m_dvPersonnel.get()})
+    // Children first (the duties before their jobs): they follow the master while it goes away.
+    for (auto *dv : {m_dvSavabeghTahsil.get(), m_dvSabeqehRole.get(), m_dvSavabeghKar.get(), m_dvLanguege.get(), m_dvTafakol.get(),
+                     m_dvDorehAmozesh.get(), m_dvKasrMadrak.get(), m_dvZamen.get(), m_dvMoaref.get(), m_dvPN.get(), m_dvPersonnel.get()})
         if (dv)
             dv->Done();
 }
@@ -241,6 +248,14 @@ void frmPersonnel::buildWindow()
     m_lbSematVal = value(QStringLiteral("سمـت :"), 2, QStringLiteral("lbSematVal"));
     m_lbSec = value(QStringLiteral("اماكن استقرار  :"), 3, QStringLiteral("lbSec"));
     l7->addWidget(strip, 1);
+
+    // The employee's nationalities.
+    auto *nationality = new QVBoxLayout;
+    nationality->addWidget(new QLabel(QStringLiteral("مليت"), p7));
+    m_nationalityHost = new QWidget(p7);
+    m_nationalityHost->setObjectName(QStringLiteral("picPN"));
+    nationality->addWidget(m_nationalityHost, 1);
+    l7->addLayout(nationality, 1);
 }
 
 void frmPersonnel::buildPersonnelView()
@@ -307,6 +322,10 @@ void frmPersonnel::buildPersonnelView()
     }
     dv.Fields(QStringLiteral("ResonMoeaf"))->DefaultValue = 0;
     dv.setEditInGrid(false);
+    // Column widths from the rows of the first page, not from a thousand
+    // rows read only to be measured.
+    if (dv.Grid())
+        dv.Grid()->horizontalHeader()->setResizeContentsPrecision(DvRows::kPageSize);
     dv.setSQLOrderBy(QStringLiteral("Personelid"));
     dv.setSQLWhere(QStringLiteral("personel.Status = ?"), {1});
 
@@ -335,6 +354,9 @@ void frmPersonnel::hookDetailControls()
     // The reason list follows the chosen service status when it is opened.
     if (QWidget *reason = control(QStringLiteral("ResonMoeaf")))
         reason->installEventFilter(this);
+    // The national code is checked when it is left.
+    if (QWidget *code = control(QStringLiteral("CodeMelli")))
+        code->installEventFilter(this);
 }
 
 bool frmPersonnel::eventFilter(QObject *watched, QEvent *event)
@@ -348,30 +370,97 @@ bool frmPersonnel::eventFilter(QObject *watched, QEvent *event)
         m_dvPersonnel->RefreshCombo(QStringLiteral("ResonMoeaf"));
         if (m_dvPersonnel->State() != StateBrowse)
             reason->setValue(kept);
+    } else if (event->type() == QEvent::FocusOut && watched == control(QStringLiteral("CodeMelli"))) {
+        // Another window taking the focus (a message box) is not leaving the field.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            nationalCodeLeft();
+    } else if (event->type() == QEvent::FocusIn && m_dvSavabeghTahsil) {
+        CXDataView &edu = *m_dvSavabeghTahsil;
+        for (const char *f : {"ReshtehName", "GerayeshName", "uninam"})
+            if (watched == edu.Component(*edu.Fields(QLatin1String(f)))) {
+                educationComboFocused(QLatin1String(f));
+                break;
+            }
     }
     return QWidget::eventFilter(watched, event);
 }
 
-// A sub-record view on its tab page: grid, command bar, navigator (and the
-// details panel when asked), the table's right, following the employee.
-std::unique_ptr<CXDataView> frmPersonnel::childView(int page, bool withDetails, const QString &table)
+bool frmPersonnel::event(QEvent *event)
 {
-    const ViewBox b = makeViewBox(m_tabs->widget(page), withDetails);
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        // A window of its own (inside the main window the sub-window says when).
+        if (isWindow())
+            warnAboutHireDates();
+        break;
+    case QEvent::ParentChange:
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            connect(sub, &QMdiSubWindow::aboutToActivate, this, &frmPersonnel::warnAboutHireDates, Qt::UniqueConnection);
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+bool frmPersonnel::warnAboutHireDates()
+{
+    const auto warning = HireDateWarning(m_c);
+    if (!warning)
+        return false;
+    ShowMessage(warning->text, 0, warning->title);
+    return true;
+}
+
+void frmPersonnel::nationalCodeLeft()
+{
+    if (m_dvPersonnel->State() == StateBrowse)
+        return;
+    auto *edit = qobject_cast<QLineEdit *>(control(QStringLiteral("CodeMelli")));
+    if (!edit)
+        return;
+    if (const auto refusal = NationalCodeLeaveCheck(m_c, edit->text()))
+        ShowMessage(refusal->text, 16, refusal->title);
+}
+
+// A sub-record view in its host (a tab page): grid, command bar, navigator
+// (and the details panel when asked), the right of `rightName` (the table's
+// own name when empty), following the employee.
+std::unique_ptr<CXDataView> frmPersonnel::childView(QWidget *host, bool withDetails, const QString &table, int options,
+                                                    const QString &rightName)
+{
+    const ViewBox b = makeViewBox(host, withDetails);
     auto view = std::make_unique<CXDataView>(m_c);
-    view->Init(b.grid, withDetails ? b.details : nullptr, b.commands, b.nav, 223);
+    view->Init(b.grid, withDetails ? b.details : nullptr, b.commands, b.nav, options);
     view->setTableName(table);
-    view->setAccessRight(GetAccessRight(table));
+    view->setAccessRight(GetAccessRight(rightName.isEmpty() ? table : rightName));
     view->setParent(m_dvPersonnel.get());
     return view;
 }
 
 void frmPersonnel::buildChildViews()
 {
+    buildEducationView();
+    buildWorkHistoryViews();
+    // Languages.
+    {
+        m_dvLanguege = childView(m_tabs->widget(PageLanguages), false, QStringLiteral("Language"));
+        CXDataView &dv = *m_dvLanguege;
+        add(dv, "id", "TextBox", kAttrNotInGrid, QString());
+        add(dv, "Personelid", "TextBox", kAttrNotInGrid, QString());
+        add(dv, "Langid", "DataCombo", 0, "زبان خارجي");
+        add(dv, "Readlanguag", "Frame(-,عالي,خوب,متوسط)", 0, "خواندن");
+        add(dv, "Mokatebeh", "Frame(-,عالي,خوب,متوسط)", 0, "درک مطلب");
+        add(dv, "dialog", "Frame(-,عالي,خوب,متوسط)", 0, "صحبت کردن");
+        dv.setEditInGrid(true);
+    }
     // Dependants.
     {
-        m_dvTafakol = childView(PageDependants, false, QStringLiteral("Family"));
+        m_dvTafakol = childView(m_tabs->widget(PageDependants), false, QStringLiteral("Family"));
         CXDataView &dv = *m_dvTafakol;
         dv.AddJoin(QStringLiteral("Family"), 3, QStringLiteral("vwRelation"), QStringLiteral("Relation"), QStringLiteral("id"));
+        dv.AddJoin(QStringLiteral("Family"), 3, QStringLiteral("tblMadrak"), QStringLiteral("MadrakID"), QStringLiteral("MadrakID"));
         add(dv, "PKSN", "TextBox", kAttrNotInGrid, QString());
         add(dv, "Personelid", "TextBox", kAttrNotInGrid, QString());
         add(dv, "nameTakafol", "TextBox", 0, "نام");
@@ -399,65 +488,9 @@ void frmPersonnel::buildChildViews()
                 m_dvTafakol->Fields(QStringLiteral("userid_name"))->setValue(Globals().CurrentUserName);
         });
     }
-    // Education.
-    {
-        m_dvSavabeghTahsil = childView(PageEducation, true, QStringLiteral("SavabeqTahsili"));
-        CXDataView &dv = *m_dvSavabeghTahsil;
-        add(dv, "STID", "", kAttrNotInGrid, QString());
-        add(dv, "PersonelID", "", kAttrNotInGrid, QString());
-        add(dv, "AkharinMadrak->Madrak", "DataCombo", 0, "مدرک تحصيلي");
-        add(dv, "reshtetahsiliID->ReshteName", "DataCombo", 0, "رشته تحصيلي");
-        add(dv, "GerayeshID->GerayeshName", "DataCombo", 0, "گرايش رشته تحصيلي");
-        add(dv, "Reshteh", "TextBox", 0, "متن رشته تحصيلي");
-        add(dv, "StartDate", "TextBox", kAttrShamsiDate, "تاريخ شروع تحصيل");
-        add(dv, "ReciveDate", "TextBox", kAttrShamsiDate, "تاريخ اخذ مدرک");
-        add(dv, "PresentDate", "TextBox", kAttrShamsiDate, "تاريخ ارائه مدرک");
-        add(dv, "CityCode->Cityname", "DataCombo", 0, "محل تحصيل");
-        add(dv, "ReciveCountry", "TextBox", 0, "کشور");
-        add(dv, "UniversityID->UniName", "DataCombo", 0, "دانشگاه");
-        add(dv, "nameMakan", "TextBox", 0, "متن دانشگاه");
-        add(dv, "Average", "TextBox", 0, "معدل");
-        add(dv, "IsFinished", "Frame(دانشجو,فارغ التحصيل)", 0, "دانشجو بودن؟");
-        add(dv, "Tozihat", "TextBox", 0, "توضيحات");
-        add(dv, "PriceType", "Frame(دارد,ندارد)", 0, "نوع شهريه");
-        add(dv, "CertificateType", "Frame(اصل,معادل)", 0, "نوع مدرك");
-        add(dv, "AcceptMinistry", "Frame(بله,خير)", 0, "تائيد وزارت علوم");
-        add(dv, "StudyType", "Frame(روزانه,شبانه,مجازي-اينترنتي)", 0, "نوع تحصيل");
-        dv.Fields(QStringLiteral("Reshteh"))->DefaultValue = QStringLiteral(" ");
-        dv.Fields(QStringLiteral("IsFinished"))->DefaultValue = 1;
-    }
-    // Work history.
-    {
-        m_dvSavabeghKar = childView(PageWorkHistory, false, QStringLiteral("SabeqehKAreQabli"));
-        CXDataView &dv = *m_dvSavabeghKar;
-        add(dv, "SKQID", "TextBox", kAttrNotInGrid, QString());
-        add(dv, "Personelid", "TextBox", kAttrNotInGrid, QString());
-        add(dv, "ComPanyName", "TextBox", 0, "نام شرکت");
-        add(dv, "Semat", "TextBox", 0, "سمت");
-        add(dv, "StartDate", "TextBox", kAttrShamsiDate, "تاريخ شروع");
-        add(dv, "EndDate", "TextBox", kAttrShamsiDate, "تاريخ خاتمه");
-        add(dv, "Sabeghe", "TextBox", 0, " سابقه كار-روز");
-        add(dv, "MortabetBaSherkat", "CheckBox", 0, "سابقه مرتبط با شركت ");
-        add(dv, "DarSadSabeghe", "TextBox", 0, "درصد تاثير در ارزشيابي ");
-        add(dv, "ResonLeave", "TextBox", 0, "علت ترک");
-        add(dv, "Cityid", "DataCombo", 0, "نام شهر");
-        dv.setEditInGrid(true);
-    }
-    // Languages.
-    {
-        m_dvLanguege = childView(PageLanguages, false, QStringLiteral("Language"));
-        CXDataView &dv = *m_dvLanguege;
-        add(dv, "id", "TextBox", kAttrNotInGrid, QString());
-        add(dv, "Personelid", "TextBox", kAttrNotInGrid, QString());
-        add(dv, "Langid->L_Name", "DataCombo", 0, "زبان");
-        add(dv, "Readlanguag", "Frame(-,عالي,خوب,متوسط)", 0, "خواندن");
-        add(dv, "Mokatebeh", "Frame(-,عالي,خوب,متوسط)", 0, "نوشتن");
-        add(dv, "dialog", "Frame(-,عالي,خوب,متوسط)", 0, "مكالمه");
-        dv.setEditInGrid(true);
-    }
     // Training courses.
     {
-        m_dvDorehAmozesh = childView(PageCourses, false, QStringLiteral("Amozeshi"));
+        m_dvDorehAmozesh = childView(m_tabs->widget(PageCourses), false, QStringLiteral("Amozeshi"));
         CXDataView &dv = *m_dvDorehAmozesh;
         add(dv, "AmozeshID", "TextBox", kAttrNotInGrid, QString());
         add(dv, "Personelid", "TextBox", kAttrNotInGrid, QString());
@@ -474,6 +507,407 @@ void frmPersonnel::buildChildViews()
         add(dv, "namemoaseseh", "TextBox", 0, "نام آموزشگاه");
         dv.setEditInGrid(true);
     }
+    buildDocumentViews();
+}
+
+void frmPersonnel::buildEducationView()
+{
+    m_dvSavabeghTahsil = childView(m_tabs->widget(PageEducation), true, QStringLiteral("SavabeqTahsili"));
+    CXDataView &dv = *m_dvSavabeghTahsil;
+    dv.AddJoin(QStringLiteral("SavabeqTahsili"), 1, QStringLiteral("tblGerayesh"), QStringLiteral("GerayeshID"), QStringLiteral("GerayeshID"));
+    dv.AddJoin(QStringLiteral("SavabeqTahsili"), 1, QStringLiteral("vw_k_University_UniType"), QStringLiteral("UniversityID"),
+               QStringLiteral("UniversityID"));
+    dv.AddJoin(QStringLiteral("SavabeqTahsili"), 1, QStringLiteral("vw_ReshtehName"), QStringLiteral("reshtetahsiliID"), QStringLiteral("rtid"));
+    dv.setSQLOrderBy(QStringLiteral("SavabeqTahsili.AkharinMadrak DESC, SavabeqTahsili.ReciveDate DESC, SavabeqTahsili.StartDate DESC"));
+    add(dv, "STID", "", kAttrNotInGrid, QString());
+    add(dv, "PersonelID", "", kAttrNotInGrid, QString());
+    add(dv, "AkharinMadrak->Madrak", "DataCombo", 0, "مدرک تحصيلي");
+    add(dv, "reshtetahsiliID->vw_ReshtehName.RName as ReshtehName", "DataCombo", 0, "رشته تحصيلي");
+    add(dv, "GerayeshID->GerayeshName as GerayeshName", "DataCombo", 0, "'گرايش رشته تحصيلي");
+    add(dv, "Reshteh", "", 0, "متن رشته تحصيلي");
+    add(dv, "StartDate", "TextBox", kAttrShamsiDate, "تاريخ شروع تحصيل");
+    add(dv, "ReciveDate", "TextBox", kAttrShamsiDate, "تاريخ اخذ مدرک");
+    add(dv, "PresentDate", "TextBox", kAttrShamsiDate, "تاريخ ارائه مدرک");
+    add(dv, "CityCode", "DataCombo", 0, "محل تحصيل");
+    add(dv, "ReciveCountry", "TextBox", 0, "کشور");
+    // The type of the chosen university is shown, not chosen: the
+    // university column has one writer (uninam).
+    add(dv, "UniversityID->UniTypeName as unityp", "Disable", 0, "نوع دانشگاه");
+    add(dv, "UniversityID->vw_k_University_UniType.UniName as uninam", "DataCombo", 0, "دانشگاه");
+    add(dv, "nameMakan", "", 0, "متن دانشگاه");
+    add(dv, "Average", "TextBox", 0, "معدل");
+    add(dv, "IsFinished", "Frame(دانشجو,فارغ التحصيل)", 0, "دانشجو بودن؟");
+    add(dv, "Tozihat", "TextBox", 0, "توضيحات");
+    add(dv, "PriceType", "Frame(دارد,ندارد)", 0, "نوع شهريه");
+    add(dv, "CertificateType", "Frame(اصل,معادل)", 0, "نوع مدرك");
+    add(dv, "AcceptMinistry", "Frame(بله,خير)", 0, "تائيد وزارت علوم");
+    add(dv, "StudyType", "Frame(روزانه,شبانه,مجازي-اينترنتي)", 0, "نوع تحصيل");
+    dv.Fields(QStringLiteral("Reshteh"))->DefaultValue = QStringLiteral(" ");
+    dv.Fields(QStringLiteral("IsFinished"))->DefaultValue = 1;
+    dv.Fields(QStringLiteral("ReshtehName"))->ComboOrderBy = QStringLiteral("Name");
+    dv.setEditInGrid(false);
+
+    // The university types (a list of its own, not a column of the row).
+    m_dcbUniType = new QComboBox;
+    m_dcbUniType->setObjectName(QStringLiteral("dcbUniType"));
+    m_dcbUniType->addItem(QString(), QVariant());
+    const RowSet types = m_c.rows(QStringLiteral("SELECT UniTypeID, UniTypeName FROM tblUniType ORDER BY UniTypeID"));
+    for (int r = 0; r < types.size(); ++r)
+        m_dcbUniType->addItem(types.value(r, 1).toString(), types.value(r, 0));
+
+    connect(&dv, &CXDataView::CommandClick, this, [this](int command, bool &cancel) {
+        if (command != CmdSave)
+            return;
+        CXDataView &e = *m_dvSavabeghTahsil;
+        const QList<RuleMessage> refusals = EducationSaveRefusals(e.Fields(QStringLiteral("IsFinished"))->Value(),
+                                                                  e.Fields(QStringLiteral("AkharinMadrak"))->Value(),
+                                                                  e.Fields(QStringLiteral("ReciveDate"))->Value().toString());
+        for (const RuleMessage &m : refusals)
+            ShowMessage(m.text, 16, m.title);
+        if (!refusals.isEmpty())
+            cancel = true;
+    });
+    connect(&dv, &CXDataView::AfterCommandClick, this, &frmPersonnel::onEducationAfterCommand);
+    connect(&dv, &CXDataView::FillDetailsWithData, this, [this](const DvClip &, bool fetched) {
+        if (fetched)
+            showUniversityType();
+        applyDegreeRule();
+    });
+}
+
+void frmPersonnel::buildWorkHistoryViews()
+{
+    m_workLimits = ReadWorkHistoryLimits(m_c);
+
+    // The page holds the jobs and, on a page of their own, the duties of the chosen job.
+    auto *pageLayout = new QVBoxLayout(m_tabs->widget(PageWorkHistory));
+    m_workTabs = new QTabWidget;
+    m_workTabs->setObjectName(QStringLiteral("SSTab1"));
+    auto *jobs = new QWidget;
+    auto *dutyPage = new QWidget;
+    m_workTabs->addTab(jobs, QStringLiteral(" سوابق کاري پرسنل"));
+    m_workTabs->addTab(dutyPage, QStringLiteral("وظايف شغلي در سابقه کار"));
+    pageLayout->addWidget(m_workTabs);
+
+    m_dvSavabeghKar = childView(jobs, false, QStringLiteral("SabeqehKAreQabli"));
+    CXDataView &dv = *m_dvSavabeghKar;
+    add(dv, "SKQID", "TextBox", kAttrNotInGrid, QString());
+    add(dv, "Personelid", "TextBox", kAttrNotInGrid, QString());
+    add(dv, "ComPanyName", "TextBox", 0, "نام شرکت");
+    add(dv, "Semat", "TextBox", 0, "سمت");
+    add(dv, "StartDate", "TextBox", kAttrShamsiDate, "تاريخ شروع");
+    add(dv, "EndDate", "TextBox", kAttrShamsiDate, "تاريخ خاتمه");
+    add(dv, "Sabeghe", "TextBox", 0, " سابقه كار-روز");
+    add(dv, "{round(SabeqehKAreQabli.Sabeghe / 30.000, 1)} as Sabeghemah", "Disable", 0, " سابقه كار-ماه");
+    add(dv, "MortabetBaSherkat", "CheckBox", 0, "سابقه مرتبط با شركت ");
+    add(dv, "DarSadSabeghe", "TextBox", 0, "درصد تاثير در ارزشيابي ");
+    add(dv, "ResonLeave", "TextBox", 0, "علت ترک");
+    add(dv, "Cityid", "DataCombo", 0, "نام شهر");
+    dv.setEditInGrid(true);
+    connect(&dv, &CXDataView::CommandClick, this, [this](int command, bool &cancel) {
+        if (command != CmdSave)
+            return;
+        CXDataView &w = *m_dvSavabeghKar;
+        const bool related = w.Fields(QStringLiteral("MortabetBaSherkat"))->Value().toInt() != 0;
+        if (auto refusal = WorkHistoryPercentRefusal(m_workLimits, related, w.Fields(QStringLiteral("DarSadSabeghe"))->Value())) {
+            ShowMessage(refusal->text, 16, refusal->title);
+            cancel = true;
+        }
+    });
+    // Leaving a date of the job being edited (the grid commits the cell).
+    if (QAbstractItemModel *model = dv.Grid() ? dv.Grid()->model() : nullptr)
+        connect(model, &QAbstractItemModel::dataChanged, this, [this, model](const QModelIndex &from, const QModelIndex &to) {
+            auto *grid = qobject_cast<DvGridModel *>(model);
+            if (!grid || m_dvSavabeghKar->State() == StateBrowse || !grid->isEditedRow(from.row()))
+                return;
+            const int start = m_dvSavabeghKar->Fields(QStringLiteral("StartDate"))->index();
+            const int end = m_dvSavabeghKar->Fields(QStringLiteral("EndDate"))->index();
+            for (int column = from.column(); column <= to.column(); ++column) {
+                const int field = grid->fieldOfColumn(column);
+                if (field == start || field == end) {
+                    workHistoryDatesChanged();
+                    return;
+                }
+            }
+        });
+
+    // Duties held in the chosen job.
+    auto *dutyLayout = new QVBoxLayout(dutyPage);
+    dutyLayout->addWidget(new QLabel(QStringLiteral("وظايف اصلي:"), dutyPage));
+    auto *dutyHost = new QWidget(dutyPage);
+    dutyLayout->addWidget(dutyHost, 1);
+    m_dvSabeqehRole = childView(dutyHost, false, QStringLiteral("SabeqehRole"));
+    CXDataView &roles = *m_dvSabeqehRole;
+    roles.AddJoin(QStringLiteral("SabeqehRole"), 3, QStringLiteral("SabeqehKAreQabli"), QStringLiteral("SKQID"), QStringLiteral("SKQID"));
+    add(roles, "SKDID", "TextBox", kAttrNotInGrid, QString());
+    add(roles, "SKQID->CompanyName", "Disable", 0, "نام شركت");
+    add(roles, "MainRole", "TextBox", 0, "وظيفه و نقش اصلي");
+    roles.setEditInGrid(true);
+    roles.setParent(m_dvSavabeghKar.get());
+}
+
+void frmPersonnel::buildDocumentViews()
+{
+    // Documents handed in: one row per employee, edited in its panel.
+    {
+        m_dvKasrMadrak = childView(m_tabs->widget(PageDocuments), true, QStringLiteral("KasrMadarek"));
+        CXDataView &dv = *m_dvKasrMadrak;
+        dv.DetailsEditColor = CXDataView::fromWindowsColor(11402669);
+        add(dv, "personelId", "", kAttrNotInGrid, QString());
+        const QString threeWay = QStringLiteral("Frame(ندارد,دارد,لازم نيست)");
+        const struct {
+            const char *field, *frame;
+            QString caption;
+        } frames[] = {
+            {"Photo", "fraPic", QStringLiteral(" عكس:")},
+            {"Shenascopy", "fraShenasname", QStringLiteral(" فتوكپي شناسنامه :")},
+            {"MadrakTahsilcopy", "fraMadrak", QStringLiteral(" فتوكپي مدرك تحصيلي :")},
+            {"Khedmatcopy", "fraKhedmat", QStringLiteral(" فتوكپي كارت پايان خدمت")},
+            {"Drivingcopy", "fraDrive", QStringLiteral(" فتوكپي گواهينامه رانندگي")},
+            {"Sabeqhkar", "frasabeghe", QStringLiteral(" گواهي سابقه كار")},
+            {"Addiction", "fraEtiad", QStringLiteral(" گواهي عدم اعتياد :")},
+            {"photocopyBime", "frabime", QStringLiteral(" فتوكپي دفترچه بيمه")},
+            {"Photocopypersoneli", "fraKart", QStringLiteral(" فتوكپي كارت پرسنلي")},
+            {"Formstekhdam", "fraEstekhdam", QStringLiteral(" فرم استخدام")},
+            {"SoeaPishineh", "frasoepishine", QStringLiteral(" گواهي عدم سوء پيشينه")},
+        };
+        for (const auto &f : frames) {
+            dv.addField(QLatin1String(f.field), threeWay, 0).Caption = f.caption;
+        }
+        add(dv, "tozihat", "TextBox", 0, "توضيحات :");
+        dv.addField(QStringLiteral("zemanat"), threeWay, 0).Caption = QStringLiteral(" ضمـــــانت");
+        add(dv, "checkOrsefte", "Frame(چك,سفته)", 0, " نوع ضمانت");
+        add(dv, "mablaghzemanat", "TextBox", 0, "مبلغ چك / سفته");
+        dv.setEditInGrid(false);
+        // The row is made once; after that it is edited.
+        connect(&dv, &CXDataView::FillDetailsWithData, this, [this](const DvClip &, bool) {
+            m_dvKasrMadrak->setCommandEnabled(CmdNew, m_dvKasrMadrak->DataRows() == 0);
+        });
+    }
+    // Introducers and guarantors: the same table, one kind each.
+    const auto zamenView = [this](int page, int type, const QString &right, const QString &firstCaption) {
+        auto view = childView(m_tabs->widget(page), false, QStringLiteral("Zamen"), 15, right);
+        CXDataView &dv = *view;
+        const bool guarantor = type == 0;
+        const int hidden = guarantor ? 0 : kAttrNotInGrid; // the guarantee's columns
+        dv.setSQLWhere(QStringLiteral("Zamen.ZamenType = ?"), {type});
+        add(dv, "ZamenId", guarantor ? "textbox" : "", kAttrNotInGrid, QString());
+        add(dv, "personelId", "", kAttrNotInGrid, QString());
+        add(dv, "FirstName", "textbox", 0, firstCaption);
+        add(dv, "LastName", "textbox", 0, "نام خانوادگي");
+        add(dv, "Relation", "textbox", 0, "نسبت با پرسنل");
+        add(dv, "HomeAddress", "textbox", 0, "آدرس منزل");
+        add(dv, "HomeTel", "textbox", 0, "تلفن منزل");
+        add(dv, "JobAddress", "textbox", 0, "آدرس محل كار");
+        add(dv, "JobTel", "textbox", 0, "تلفن محل كار");
+        add(dv, "Job", "textbox", 0, " عنوان شغل");
+        add(dv, "TypeJobId", "datacombo", hidden, "نوع شغل");
+        add(dv, "Mobile", "textbox", 0, "تلفن همراه");
+        add(dv, "ZamenType", "", kAttrNotInGrid, QString());
+        if (guarantor)
+            add(dv, "ZemanatTypeId->ZemanatTypes.ZemanatTypeDesc", "datacombo", 0, "نوع ضمانت");
+        else
+            add(dv, "ZemanatTypeId", "datacombo", hidden, "نوع ضمانت");
+        add(dv, "ZemanatPrice", "Textbox", hidden, "مبلغ ضمانت");
+        add(dv, "BankName", "Textbox", hidden, "نام بانك");
+        add(dv, "BranchName", "Textbox", hidden, "شعبه");
+        add(dv, "Account", "Textbox", hidden, "شماره حساب");
+        add(dv, "AccountDate", "textbox", hidden | kAttrShamsiDate, "تاريخ افتتاح حساب");
+        add(dv, "AccountPrint", "Frame(اخذ شد,اخذ نشد)", hidden, "پرينت گردش حساب");
+        add(dv, "WarrantyDate", "textbox", hidden | kAttrShamsiDate, "تاريخ اخذ ضمانت");
+        add(dv, "WarrantyName", "textbox", hidden, "نام اخذ کننده ضمانت");
+        add(dv, "RefundDate", "textbox", hidden | kAttrShamsiDate, " تاريخ استرداد تضامين");
+        add(dv, "Description", "textbox", hidden, "ساير توضيحات");
+        dv.Fields(QStringLiteral("ZamenType"))->DefaultValue = type;
+        dv.setEditInGrid(true);
+        return view;
+    };
+    m_dvMoaref = zamenView(PageIntroducer, 1, QStringLiteral("Moaref"), QStringLiteral("نام معرف"));
+    m_dvZamen = zamenView(PageGuarantor, 0, QStringLiteral("Zamen"), QStringLiteral("نام ضامن"));
+    connect(m_dvZamen.get(), &CXDataView::CommandClick, this, [this](int command, bool &cancel) {
+        if (command != CmdSave)
+            return;
+        CXDataView &dv = *m_dvZamen;
+        const auto missing = GuarantorMissingFields([&dv](const QString &name) {
+            DvField *f = dv.Fields(name);
+            return f ? f->Value() : QVariant();
+        });
+        if (missing) {
+            ShowMessage(missing->text, 0, missing->title);
+            cancel = true;
+        }
+    });
+    // Nationalities, on the photo page.
+    {
+        m_dvPN = childView(m_nationalityHost, false, QStringLiteral("Personel_Nationalities"), 15);
+        CXDataView &dv = *m_dvPN;
+        add(dv, "PN_ID", "", kAttrNotInGrid, "كد");
+        add(dv, "PN_PersonelID", "", kAttrNotInGrid, "پرسنل");
+        add(dv, "PN_CountryID", "datacombo", 0, "كشور");
+        add(dv, "PN_Default", "CheckBox", 0, "اصلي");
+        dv.setEditInGrid(true);
+    }
+}
+
+// The sub-record views read once before the employee list, so that their
+// controls and combo lists are made; they show nothing until an employee is current.
+void frmPersonnel::bindChildControls()
+{
+    for (CXDataView *dv : {m_dvSavabeghTahsil.get(), m_dvSavabeghKar.get(), m_dvSabeqehRole.get(), m_dvLanguege.get(), m_dvTafakol.get(),
+                           m_dvDorehAmozesh.get(), m_dvKasrMadrak.get(), m_dvZamen.get(), m_dvMoaref.get(), m_dvPN.get()})
+        dv->Refresh(false, false);
+
+    // Education: the university-type list stands before the university.
+    CXDataView &edu = *m_dvSavabeghTahsil;
+    QWidget *uni = edu.Component(*edu.Fields(QStringLiteral("uninam")));
+    if (auto *form = edu.detailsPanel() ? qobject_cast<QFormLayout *>(edu.detailsPanel()->layout()) : nullptr) {
+        int row = -1;
+        QFormLayout::ItemRole role;
+        form->getWidgetPosition(uni, &row, &role);
+        m_dcbUniType->setParent(edu.detailsPanel());
+        form->insertRow(row < 0 ? form->rowCount() : row, QStringLiteral("نوع دانشگاه"), m_dcbUniType);
+    }
+    const struct {
+        const char *field, *name;
+    } names[] = {{"AkharinMadrak", "dcbMadrak"},  {"ReshtehName", "dcbReshteh"},      {"GerayeshName", "dcbGerayesh"},
+                 {"unityp", "dcbUniType1"},       {"uninam", "dcbUni"},               {"StartDate", "txtStartDate"},
+                 {"ReciveDate", "txtReciveDate"}, {"PresentDate", "txtPresentDate"}, {"CityCode", "dcbCityCode"},
+                 {"IsFinished", "FrameIsFinished"}, {"PriceType", "FramePriceType"}, {"CertificateType", "FrameCertificateType"},
+                 {"AcceptMinistry", "FrameAcceptMinistry"}, {"StudyType", "FrameStudyType"}, {"Average", "txtAverage"},
+                 {"Tozihat", "txtTozihat"},       {"ReciveCountry", "txtReciveCountry"}};
+    for (const auto &n : names)
+        if (QWidget *w = edu.Component(*edu.Fields(QLatin1String(n.field))))
+            w->setObjectName(QLatin1String(n.name));
+    if (auto *degree = qobject_cast<QComboBox *>(edu.Component(*edu.Fields(QStringLiteral("AkharinMadrak")))))
+        connect(degree, &QComboBox::activated, this, [this] { applyDegreeRule(); });
+    if (auto *university = qobject_cast<QComboBox *>(uni))
+        connect(university, &QComboBox::activated, this, [this] {
+            // The shown type follows the chosen university.
+            CXDataView &e = *m_dvSavabeghTahsil;
+            e.Fields(QStringLiteral("unityp"))->setValue(e.Fields(QStringLiteral("uninam"))->Value());
+            e.RefreshCombo(QStringLiteral("unityp"));
+        });
+    for (const char *f : {"ReshtehName", "GerayeshName", "uninam"})
+        if (QWidget *w = edu.Component(*edu.Fields(QLatin1String(f))))
+            w->installEventFilter(this);
+
+    // Documents checklist: its frames by their names.
+    CXDataView &docs = *m_dvKasrMadrak;
+    const struct {
+        const char *field, *name;
+    } frames[] = {{"Photo", "fraPic"},         {"Shenascopy", "fraShenasname"}, {"MadrakTahsilcopy", "fraMadrak"},
+                  {"Khedmatcopy", "fraKhedmat"}, {"Drivingcopy", "fraDrive"},     {"Sabeqhkar", "frasabeghe"},
+                  {"Addiction", "fraEtiad"},     {"photocopyBime", "frabime"},    {"Photocopypersoneli", "fraKart"},
+                  {"Formstekhdam", "fraEstekhdam"}, {"SoeaPishineh", "frasoepishine"}, {"tozihat", "txtSharh"},
+                  {"zemanat", "fraZemanat"},     {"checkOrsefte", "fraZemanatType"}, {"mablaghzemanat", "txtZemanat"}};
+    for (const auto &n : frames)
+        if (QWidget *w = docs.Component(*docs.Fields(QLatin1String(n.field))))
+            w->setObjectName(QLatin1String(n.name));
+}
+
+// ---- Education -------------------------------------------------------------------
+
+void frmPersonnel::applyDegreeRule()
+{
+    CXDataView &dv = *m_dvSavabeghTahsil;
+    const DegreeControls c = DegreeControlsFor(dv.Fields(QStringLiteral("AkharinMadrak"))->Value());
+    m_dcbUniType->setEnabled(c.university && dv.State() != StateBrowse);
+    // Only this rule locks these controls: nothing to do when it gives what it gave last.
+    if (m_degreeLocks && m_degreeLocks->fieldOfStudy == c.fieldOfStudy && m_degreeLocks->university == c.university)
+        return;
+    m_degreeLocks = c;
+    for (const char *f : {"ReshtehName", "GerayeshName"})
+        dv.setControlLocked(QLatin1String(f), !c.fieldOfStudy);
+    for (const char *f : {"StartDate", "ReciveDate", "PresentDate", "uninam", "IsFinished", "PriceType", "CertificateType", "AcceptMinistry",
+                          "StudyType"})
+        dv.setControlLocked(QLatin1String(f), !c.university);
+}
+
+void frmPersonnel::onEducationAfterCommand(int command)
+{
+    CXDataView &dv = *m_dvSavabeghTahsil;
+    if (command == CmdNew || command == CmdEdit) {
+        m_educationEditing = true;
+    } else {
+        m_educationEditing = false;
+        for (const char *f : {"ReshtehName", "GerayeshName", "uninam"}) {
+            DvField *field = dv.Fields(QLatin1String(f));
+            field->ComboWhereCondition.clear();
+            field->ComboWhereValues.clear();
+            dv.RefreshCombo(QLatin1String(f));
+        }
+    }
+    applyDegreeRule();
+}
+
+void frmPersonnel::educationComboFocused(const QString &name)
+{
+    CXDataView &dv = *m_dvSavabeghTahsil;
+    DvField *field = dv.Fields(name);
+    const bool editing = m_educationEditing && dv.State() != StateBrowse;
+    const QVariant kept = field->Value();
+    const auto limit = [&](const QString &condition, const QVariantList &values) {
+        field->ComboWhereCondition = condition;
+        field->ComboWhereValues = values;
+    };
+    if (name == QLatin1String("ReshtehName")) {
+        const QVariant degree = dv.Fields(QStringLiteral("AkharinMadrak"))->Value();
+        if (!editing)
+            limit(QString(), {});
+        else if (!degree.isNull() && !degree.toString().trimmed().isEmpty())
+            limit(QStringLiteral("MadrakID = ?"), {degree});
+        field->ComboOrderBy = QStringLiteral("Name");
+    } else if (name == QLatin1String("GerayeshName")) {
+        if (editing) {
+            const QVariant chosen = dv.Fields(QStringLiteral("ReshtehName"))->Value();
+            if (chosen.isNull() || chosen.toString().trimmed().isEmpty()) {
+                limit(QStringLiteral("1 > 2"), {});
+                dv.RefreshCombo(name);
+                ShowMessage(QStringLiteral("انتخاب گرايش رشته تحصيلي با انتخاب رشته مقدور مي باشد"), 0, QStringLiteral("پيام سيستم "));
+                return;
+            }
+            limit(QStringLiteral("RTID = ?"), {chosen});
+        } else {
+            limit(QString(), {});
+        }
+    } else if (name == QLatin1String("uninam")) {
+        if (editing) {
+            bool numeric = false;
+            const qint64 type = m_dcbUniType->currentData().toString().toLongLong(&numeric);
+            if (numeric && type != 0)
+                limit(QStringLiteral("UniTypeID = ?"), {type});
+            else
+                limit(QStringLiteral("1 = 2"), {});
+        } else {
+            limit(QString(), {});
+        }
+    }
+    dv.RefreshCombo(name);
+    if (dv.State() != StateBrowse)
+        field->setValue(kept);
+}
+
+void frmPersonnel::showUniversityType()
+{
+    const QString type = m_dvSavabeghTahsil->Fields(QStringLiteral("unityp"))->Text();
+    const int at = type.isEmpty() ? 0 : m_dcbUniType->findText(type);
+    m_dcbUniType->setCurrentIndex(at < 0 ? 0 : at);
+}
+
+// ---- Work history ----------------------------------------------------------------
+
+void frmPersonnel::workHistoryDatesChanged()
+{
+    CXDataView &dv = *m_dvSavabeghKar;
+    const QString start = dv.Fields(QStringLiteral("StartDate"))->Value().toString();
+    const QString end = dv.Fields(QStringLiteral("EndDate"))->Value().toString();
+    const std::optional<int> days = WorkHistoryDays(start, end);
+    if (!days)
+        return;
+    dv.Fields(QStringLiteral("Sabeghe"))->setValue(*days);
+    dv.Fields(QStringLiteral("Sabeghemah"))->setValue(WorkHistoryMonths(*days));
+    if (dv.Grid())
+        dv.Grid()->viewport()->update();
 }
 
 void frmPersonnel::applyRights()

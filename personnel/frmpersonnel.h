@@ -4,10 +4,20 @@
 // personnel procedures), and under it the tab pages of the employee's
 // sub-records, the photo page and the strip from the latest decree.
 //
-// The save rules are PersonnelSaveCheck's; this window only carries the
-// values between the controls and the check, and shows its messages.
+// Ten sub-record views follow the employee: education (with its degree,
+// field-of-study, specialisation and university lists depending on each
+// other), work history (days and months from its dates, the percentage
+// limits) with the duties of the chosen job under it, languages,
+// dependants, courses, the document checklist (one row per employee),
+// introducers and guarantors (one table, ZamenType 1 / 0) and the
+// nationalities on the photo page.
+//
+// The save rules are personnelrules' (PersonnelSaveCheck and the rules of
+// the sub-records); this window only carries the values between the
+// controls and the checks, and shows their messages.
 
 #include "cxdataview.h"
+#include "personnelrules.h"
 
 #include <QPointer>
 #include <QString>
@@ -15,10 +25,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Connection;
 class MDIfrmPersonel;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -57,7 +69,25 @@ public:
     CXDataView &workHistory() { return *m_dvSavabeghKar; }
     CXDataView &languages() { return *m_dvLanguege; }
     CXDataView &courses() { return *m_dvDorehAmozesh; }
+    // The duties held in the current previous job (a child of workHistory).
+    CXDataView &duties() { return *m_dvSabeqehRole; }
+    // The checklist of documents handed in (one row per employee).
+    CXDataView &documents() { return *m_dvKasrMadrak; }
+    // Guarantors and introducers: one table, split by ZamenType (0 / 1).
+    CXDataView &guarantors() { return *m_dvZamen; }
+    CXDataView &introducers() { return *m_dvMoaref; }
+    CXDataView &nationalities() { return *m_dvPN; }
     QTabWidget *tabs() const { return m_tabs; }
+    // The work-history page's own pages: the jobs and their duties.
+    QTabWidget *workHistoryTabs() const { return m_workTabs; }
+    // The university-type list of the education page (not a column: it
+    // narrows the university list).
+    QComboBox *universityTypeBox() const { return m_dcbUniType; }
+    const WorkHistoryLimits &workHistoryLimits() const { return m_workLimits; }
+
+    // The warning about employees whose hire date is not set up correctly,
+    // as each activation of the window shows it. True when it was shown.
+    bool warnAboutHireDates();
 
     // The active / inactive / all choice (as its option buttons).
     void setStatusFilter(StatusFilter filter);
@@ -88,13 +118,28 @@ public:
     static void setQuestionHook(std::function<bool(const QString &text, const QString &title)> hook);
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    std::unique_ptr<CXDataView> childView(int page, bool withDetails, const QString &table);
+    std::unique_ptr<CXDataView> childView(QWidget *host, bool withDetails, const QString &table, int options = 223,
+                                          const QString &rightName = QString());
     void buildWindow();
     void buildPersonnelView();
     void buildChildViews();
+    void buildEducationView();
+    void buildWorkHistoryViews();
+    void buildDocumentViews();
+    void bindChildControls();
+    // Education: the degree's rule on its controls, the combo lists that
+    // follow each other, the row's university type.
+    void applyDegreeRule();
+    void onEducationAfterCommand(int command);
+    void educationComboFocused(const QString &field);
+    void showUniversityType();
+    // Work history: the days (and months) from its dates.
+    void workHistoryDatesChanged();
+    void nationalCodeLeft();
     void hookDetailControls();
     void applyRights();
     void onCommandClick(int command, bool &cancel);
@@ -112,8 +157,13 @@ private:
     Connection &m_c;
     QPointer<MDIfrmPersonel> m_main;
     QString m_rememberedHireDate;
+    bool m_educationEditing = false;
+    std::optional<DegreeControls> m_degreeLocks; // what the degree rule last locked
+    WorkHistoryLimits m_workLimits;
 
-    QTabWidget *m_tabs = nullptr;
+    QTabWidget *m_tabs = nullptr, *m_workTabs = nullptr;
+    QComboBox *m_dcbUniType = nullptr;
+    QWidget *m_nationalityHost = nullptr;
     QWidget *m_picMain = nullptr, *m_picPerDetails = nullptr, *m_picCommand = nullptr, *m_picNavigation = nullptr;
     QRadioButton *m_optActive = nullptr, *m_optUnactive = nullptr, *m_optAll = nullptr;
     QLineEdit *m_search = nullptr;
@@ -122,8 +172,8 @@ private:
     QPushButton *m_cmdLoadPic = nullptr, *m_cmdDelete = nullptr;
     QLabel *m_lbDep = nullptr, *m_lbStekhdam = nullptr, *m_lbSematVal = nullptr, *m_lbSec = nullptr;
 
-    std::unique_ptr<CXDataView> m_dvPersonnel, m_dvTafakol, m_dvSavabeghTahsil, m_dvSavabeghKar, m_dvLanguege,
-        m_dvDorehAmozesh;
+    std::unique_ptr<CXDataView> m_dvPersonnel, m_dvTafakol, m_dvSavabeghTahsil, m_dvSavabeghKar, m_dvSabeqehRole, m_dvLanguege,
+        m_dvDorehAmozesh, m_dvKasrMadrak, m_dvZamen, m_dvMoaref, m_dvPN;
 };
 
 // Registers the window under its form name with the main window.

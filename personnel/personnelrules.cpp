@@ -7,6 +7,8 @@
 #include "shamsi.h"
 #include "textkey.h"
 
+#include <cmath>
+
 namespace {
 
 const QString kUserError = QStringLiteral("خطاي كاربر");
@@ -214,4 +216,157 @@ QStringList PersonnelSaveCheck::messages(PersonnelRecord &record, Mode mode, con
     for (const RuleMessage &m : check(record, mode, rememberedHireDate))
         texts << m.text;
     return texts;
+}
+
+// ---- Sub-records of the employee file ---------------------------------------------
+
+namespace {
+
+bool isBlank(const QVariant &v) { return v.isNull() || !v.isValid() || v.toString().trimmed().isEmpty(); }
+
+// An integer code as a combo or a typed text holds it; `fallback` when it is none.
+qint64 codeOf(const QVariant &v, qint64 fallback = 0)
+{
+    if (isBlank(v))
+        return fallback;
+    bool ok = false;
+    const qint64 n = AsciiDigits(v.toString().trimmed()).toLongLong(&ok);
+    return ok ? n : fallback;
+}
+
+// A bound as the message shows it: 25, 12.5.
+QString boundText(double v) { return QString::number(v, 'g', 15); }
+
+} // namespace
+
+std::optional<RuleMessage> NationalCodeLeaveCheck(Connection &connection, const QString &codeMelli)
+{
+    const QString code = NormalisedCodeMelli(codeMelli);
+    if (code.size() < 10 || !allDigits(code))
+        return RuleMessage{kUserError, QStringLiteral("  لطفا کي ملي را بصورت کامل وارد نمائيد . ")};
+    return ReEmploymentBan(connection, code);
+}
+
+std::optional<RuleMessage> HireDateWarning(Connection &connection)
+{
+    const RowSet rows = connection.rows(QStringLiteral("SELECT Name FROM V_Personel WHERE PersonelID IN "
+                                                       "(SELECT PersonelID FROM UnActive WHERE DefaultHireDate = 1 "
+                                                       "GROUP BY PersonelID HAVING COUNT(*) <> 1) ORDER BY PersonelID"));
+    if (rows.isEmpty())
+        return std::nullopt;
+    QString list;
+    for (int r = 0; r < rows.size(); ++r)
+        list += QLatin1Char('\n') + rows.value(r, 0).toString() + QStringLiteral(" ,");
+    list.chop(1); // the very last comma
+    return RuleMessage{QStringLiteral("هشدار"), QStringLiteral("براي اين پرسنل تاريخ استخدام بطور صحيح تعريف نشده است") + QLatin1Char('\n') + list};
+}
+
+DegreeControls DegreeControlsFor(const QVariant &degree)
+{
+    const qint64 d = codeOf(degree);
+    DegreeControls c;
+    c.university = d >= 6 && d <= 10;
+    c.fieldOfStudy = d >= 5 && d <= 10;
+    return c;
+}
+
+QList<RuleMessage> EducationSaveRefusals(const QVariant &isFinished, const QVariant &degree, const QString &receiveDate)
+{
+    QList<RuleMessage> out;
+    if (isBlank(isFinished) || codeOf(isFinished, 1) != 0)
+        return out;
+    QString date = receiveDate;
+    date.remove(QLatin1Char('_')).remove(QLatin1Char('/'));
+    if (!date.trimmed().isEmpty())
+        out << RuleMessage{kUserError, QStringLiteral("نمي توانيد هم تاريخ اخذ مدرك داشته باشيد هم دانشجو باشيد!")};
+    if (!IsUniversityDegree(degree))
+        out << RuleMessage{kUserError, QStringLiteral("براي اين مقطع دانشجو نميتوان ثبت كرد")};
+    return out;
+}
+
+std::optional<int> WorkHistoryDays(const QString &startDate, const QString &endDate)
+{
+    const auto start = ParseShamsiDate(startDate.trimmed());
+    const auto end = ParseShamsiDate(endDate.trimmed());
+    if (!start || !end)
+        return std::nullopt;
+    const QString s = ShamsiStorageText(*start), e = ShamsiStorageText(*end);
+    if (!(s < e))
+        return 0;
+    return ShamsiDaysBetween(s, e);
+}
+
+double WorkHistoryMonths(int days) { return std::round(days / 30.0 * 10.0) / 10.0; }
+
+WorkHistoryLimits ReadWorkHistoryLimits(Connection &connection)
+{
+    WorkHistoryLimits l;
+    const RowSet rows = connection.rows(QStringLiteral("SELECT PrefKey, PrefIntValue1, PrefIntValue2 FROM PreferenceRotbeBandi "
+                                                       "WHERE PrefKey IN (?, ?) ORDER BY PrefId"),
+                                        {QStringLiteral("SabeghKarMortabetBaGrooh"), QStringLiteral("SabeghKarGhabli")});
+    bool related = false, other = false;
+    for (int r = 0; r < rows.size(); ++r) {
+        const QString key = rows.value(r, 0).toString();
+        const double lo = rows.value(r, 1).toDouble(), hi = rows.value(r, 2).toDouble();
+        if (key == QLatin1String("SabeghKarMortabetBaGrooh") && !related) {
+            l.relatedMin = lo;
+            l.relatedMax = hi;
+            related = true;
+        } else if (key == QLatin1String("SabeghKarGhabli") && !other) {
+            l.otherMin = lo;
+            l.otherMax = hi;
+            other = true;
+        }
+    }
+    return l;
+}
+
+std::optional<RuleMessage> WorkHistoryPercentRefusal(const WorkHistoryLimits &limits, bool related, const QVariant &percent)
+{
+    if (isBlank(percent))
+        return std::nullopt;
+    bool ok = false;
+    const double p = AsciiDigits(percent.toString().trimmed()).replace(QChar(0x066B), QLatin1Char('.')).toDouble(&ok);
+    const double lo = related ? limits.relatedMin : limits.otherMin;
+    const double hi = related ? limits.relatedMax : limits.otherMax;
+    if (ok && p >= lo && p <= hi)
+        return std::nullopt;
+    const QString head = related ? QStringLiteral(" مقدار درصد سابقه كار مرتبط با شركت پرسنل طبق تنظيمات سيستم بايد در محدوده ")
+                                 : QStringLiteral(" مقدار درصد سابق كار قبلي پرسنل طبق تنظيمات سيستم بايد در محدوده ");
+    return RuleMessage{kUserError, head + boundText(lo) + QStringLiteral(" تا ") + boundText(hi) + QStringLiteral(" باشد ")};
+}
+
+const char *const kGuarantorRequired[kGuarantorRequiredFields] = {
+    "FirstName", "LastName", "Relation", "HomeAddress", "JobAddress", "JobTel", "Job",
+    "TypeJobId", "ZemanatTypeId", "WarrantyDate", "WarrantyName", "HomeTel", "ZemanatPrice"};
+
+std::optional<RuleMessage> GuarantorMissingFields(const std::function<QVariant(const QString &)> &value)
+{
+    static const QStringList texts = {
+        QStringLiteral(" نام ضامن نمي تواند خالي باشد "),
+        QStringLiteral(" نام خانوادگي نمي تواند خالي باشد "),
+        QStringLiteral(" نسبت با پرسنل نمي تواند خالي باشد"),
+        QStringLiteral("آدرس منزل نمي تواند خالي باشد  "),
+        QStringLiteral(" آدرس محل کار نمي تواند خالي باشد "),
+        QStringLiteral("تلفن محل کار نمي تواند خالي باشد "),
+        QStringLiteral("عنوان شغل نمي تواند خالي باشد "),
+        QStringLiteral(" نوع شغل نمي تواند خالي باشد  "),
+        QStringLiteral("نوع ضمانت نمي تواند خالي باشد "),
+        QStringLiteral("تاريخ اخذ ضمانت نمي تواند خالي باشد "),
+        QStringLiteral("نام اخذ کننده ضمانت نمي تواند خالي باشد "),
+        QStringLiteral(" تلفن منزل  نمي تواند خالي باشد "),
+        QStringLiteral(" مبلغ ضمانت نمي تواند خالي باشد "),
+    };
+    QString missing;
+    for (int i = 0; i < kGuarantorRequiredFields; ++i) {
+        QVariant v = value(QLatin1String(kGuarantorRequired[i]));
+        QString text = v.toString();
+        if (i == 9) // an empty date control still shows its mask
+            text.remove(QLatin1Char('_')).remove(QLatin1Char('/'));
+        if (v.isNull() || text.trimmed().isEmpty())
+            missing += texts.at(i) + QLatin1Char('\n');
+    }
+    if (missing.isEmpty())
+        return std::nullopt;
+    return RuleMessage{QStringLiteral(" هشدار سيستم "), QStringLiteral("رکورد نمي تواند ذخيره گردد.") + QLatin1Char('\n') + missing};
 }

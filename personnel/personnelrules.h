@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
 #include <optional>
 
 class Connection;
@@ -114,6 +115,60 @@ private:
     Connection &m_connection;
     QString m_siteCode;
 };
+
+// ---- The sub-records of the employee file --------------------------------------------
+
+// Leaving the national-code field while adding or editing: fewer than ten
+// digits (after normalising) gives the "complete code" message, else the
+// re-employment ban check runs. Nothing when the code passes.
+std::optional<RuleMessage> NationalCodeLeaveCheck(Connection &connection, const QString &codeMelli);
+
+// Employees whose hire date is not set up correctly: those with more than
+// one status row marked as the hire row. The warning lists their names, or
+// nothing when there are none.
+std::optional<RuleMessage> HireDateWarning(Connection &connection);
+
+// Education: which controls a degree opens. Field of study and
+// specialisation: degrees 5 to 10; dates, university type and university,
+// and the student / tuition / certificate / ministry / study-kind frames:
+// university degrees 6 to 10. An empty degree opens nothing.
+struct DegreeControls {
+    bool fieldOfStudy = false;
+    bool university = false;
+};
+DegreeControls DegreeControlsFor(const QVariant &degree);
+inline bool IsUniversityDegree(const QVariant &degree) { return DegreeControlsFor(degree).university; }
+
+// Education before a save: a student row (isFinished 0) may have no date the
+// degree was obtained, and only a university degree. Both refusals can come
+// together, the date first. Nothing for a graduate's row.
+QList<RuleMessage> EducationSaveRefusals(const QVariant &isFinished, const QVariant &degree, const QString &receiveDate);
+
+// Work history: days from start to end (the Solar Hijri day difference); 0
+// when the end is not after the start; nothing (leave the days as they are)
+// when either date is empty or not a date. Dates in any form the calendar reads.
+std::optional<int> WorkHistoryDays(const QString &startDate, const QString &endDate);
+// The length in months as the list shows it: days / 30, one decimal.
+double WorkHistoryMonths(int days);
+
+// The allowed range of the percentage a previous job counts in evaluation,
+// per kind of experience (PreferenceRotbeBandi, read once by the window; a
+// key without a row leaves its range at 0 to 0).
+struct WorkHistoryLimits {
+    double relatedMin = 0, relatedMax = 0; // SabeghKarMortabetBaGrooh
+    double otherMin = 0, otherMax = 0;     // SabeghKarGhabli
+};
+WorkHistoryLimits ReadWorkHistoryLimits(Connection &connection);
+// The refusal of a percentage outside its range; an empty percentage passes.
+// A text that is not a number is outside every range.
+std::optional<RuleMessage> WorkHistoryPercentRefusal(const WorkHistoryLimits &limits, bool related, const QVariant &percent);
+
+// Guarantor before a save: every required field left empty (blank-only
+// counts as empty), in the window's order, in one message; nothing when all
+// are there. `value(name)` gives the field's value.
+inline constexpr int kGuarantorRequiredFields = 13;
+extern const char *const kGuarantorRequired[kGuarantorRequiredFields];
+std::optional<RuleMessage> GuarantorMissingFields(const std::function<QVariant(const QString &)> &value);
 
 // ---- The procedures of the employee record ---------------------------------------
 //

@@ -1,19 +1,25 @@
 // The employee window on a demo database (SQLite, or the PostgreSQL server
 // with PERSONNEL_TEST_ENGINE=pg), driven offscreen: finding by name in either
 // letter form, refused and accepted saves through the procedures, the
-// sub-record views following the employee, the photo and the decree strip.
+// sub-record views following the employee and adding under it, the photo and
+// the decree strip; work-history days and percentage limits, guarantors and
+// introducers, the document checklist, the education lists and rules, the
+// national code when it is left, the hire-date warning.
 
 #include "access.h"
 #include "connection.h"
+#include "dvgrid.h"
 #include "demo.h"
 #include "frmpersonnel.h"
 #include "globals.h"
 #include "personnelrules.h"
+#include "shamsi.h"
 #include "shamsid.h"
 #include "test_target.h"
 #include "textkey.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QRadioButton>
 #include <QImage>
 #include <QLabel>
@@ -28,6 +34,7 @@ const QString kCodeMelli = QStringLiteral("  لطفا کد ملي را بصور�
 const QString kPostal = QStringLiteral("  . كد پستي نمي تواند بيش از 10 رقم باشد ");
 const QString kHireEmpty = QStringLiteral("  تاريخ استخدام نمي تواند خالي بماند. ");
 const QString kNoData = QStringLiteral("اطلاعاتي يافت نشد");
+const QString kBanned = QStringLiteral("  کد ملي مورد نظر متعلق به رضا بني مي باشد .\nاستخدام مجدد اين  پرسنل توسط شرکت  شرکت نمونه ممنوع اعلام شده است .\n");
 
 QString arabicLetters(QString s)
 {
@@ -56,6 +63,16 @@ class TestFrmPersonnel : public QObject {
     Connection *m_c = nullptr;
     QStringList m_messages;
     QTemporaryDir m_files;
+    // One window for the tests that do not depend on what a window reads as
+    // it opens (opening one costs most of a test on the server).
+    std::unique_ptr<frmPersonnel> m_shared;
+
+    frmPersonnel &shared()
+    {
+        if (!m_shared)
+            m_shared = std::make_unique<frmPersonnel>();
+        return *m_shared;
+    }
 
     qint64 count(const QString &sql, const QVariantList &binds = {}) { return m_c->scalar(sql, binds).toLongLong(); }
 
@@ -94,6 +111,71 @@ class TestFrmPersonnel : public QObject {
         return path;
     }
 
+    // Writes a cell of the record being added or edited in a view's grid, as the grid's editor does.
+    bool setCell(CXDataView &dv, const QString &field, const QVariant &value, int role = Qt::EditRole)
+    {
+        auto *model = qobject_cast<DvGridModel *>(dv.Grid()->model());
+        const int column = model->columnOfField(dv.Fields(field)->index());
+        const int row = dv.State() == StateAdd ? dv.DataRows() : dv.engine().currentRow();
+        return column >= 0 && model->setData(model->index(row, column), value, role);
+    }
+
+    // What the grid shows in a column of the current (or edited) record.
+    QString cellText(CXDataView &dv, const QString &field)
+    {
+        auto *model = qobject_cast<DvGridModel *>(dv.Grid()->model());
+        const int row = dv.State() == StateAdd ? dv.DataRows() : dv.engine().currentRow();
+        return model->data(model->index(row, model->columnOfField(dv.Fields(field)->index())), Qt::DisplayRole).toString();
+    }
+
+    QStringList gridColumns(CXDataView &dv)
+    {
+        QStringList names;
+        QAbstractItemModel *model = dv.Grid()->model();
+        for (int c = 0; c < model->columnCount(); ++c)
+            names << model->headerData(c, Qt::Horizontal, Qt::UserRole).toString();
+        return names;
+    }
+
+    static QVariantMap guarantorValues()
+    {
+        return {{"FirstName", "حسن"},         {"LastName", "كريمي"},       {"Relation", "برادر"},       {"HomeAddress", "تهران، خيابان آزادي"},
+                {"JobAddress", "كرج"},        {"JobTel", "02144556677"},   {"Job", "معلم"},             {"TypeJobId", 1},
+                {"ZemanatTypeId", 2},         {"WarrantyDate", "1403/05/01"}, {"WarrantyName", "مريم احمدي"}, {"HomeTel", "02188776655"},
+                {"ZemanatPrice", 500000000}};
+    }
+
+    // Chooses a degree in the education panel as the clerk does.
+    void chooseDegree(frmPersonnel &w, int degree)
+    {
+        auto *combo = qobject_cast<QComboBox *>(w.education().Component(*w.education().Fields(QStringLiteral("AkharinMadrak"))));
+        QVERIFY(combo);
+        const int at = combo->findData(degree);
+        QVERIFY2(at >= 0, qPrintable(QString::number(degree)));
+        combo->setCurrentIndex(at);
+        Q_EMIT combo->activated(at);
+        QCOMPARE(w.education().Fields(QStringLiteral("AkharinMadrak"))->Value().toInt(), degree);
+    }
+
+    void focus(CXDataView &dv, const char *field)
+    {
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(dv.Component(*dv.Fields(QLatin1String(field))), &in);
+    }
+
+    void leave(QWidget *w, Qt::FocusReason reason = Qt::TabFocusReason)
+    {
+        QFocusEvent out(QEvent::FocusOut, reason);
+        QApplication::sendEvent(w, &out);
+    }
+
+    void restoreGradingSettings()
+    {
+        m_c->exec(QStringLiteral("DELETE FROM PreferenceRotbeBandi"));
+        for (const char *key : {"SabeghKarMortabetBaGrooh", "SabeghKarGhabli"})
+            m_c->exec(QStringLiteral("INSERT INTO PreferenceRotbeBandi (PrefKey, PrefIntValue1, PrefIntValue2) VALUES (?, 0, 100)"), {QLatin1String(key)});
+    }
+
     // An active employee with a work record, dependants and a decree.
     qint64 employeeWithEverything()
     {
@@ -117,6 +199,12 @@ private Q_SLOTS:
         Globals().CurrentUserName = QStringLiteral("آزمون");
         m_c = Globals().MainConnection.get();
         RegisterPersonnelProcedures();
+        // A banned former employee of another firm of the group.
+        m_c->exec(QStringLiteral("INSERT INTO GroupBannedPersonnel (Companyid, PersonelId, companyname, Pname, Codemelli) VALUES (7, 1, ?, ?, '0012345678')"),
+                  {QStringLiteral("شرکت نمونه"), QStringLiteral("رضا بني")});
+        // A degree beyond the university ones, and fields of study tied to degrees.
+        m_c->exec(QStringLiteral("INSERT INTO tblMadrak (MadrakId, Madrak, arzeshid) VALUES (11, ?, 11)"), {QStringLiteral("حوزوي")});
+        m_c->exec(QStringLiteral("UPDATE tblReshteTahsili SET MadrakID = CASE WHEN RTID % 3 = 0 THEN 6 ELSE 7 END"));
         AccessList::instance().IsSuperUser = true;
         SetMessageHandler([this](const QString &text, int, const QString &) {
             m_messages << text;
@@ -128,6 +216,7 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
+        m_shared.reset();
         frmPersonnel::setQuestionHook({});
         CXDataView::setMessageHooks({}, {});
         SetMessageHandler({});
@@ -136,7 +225,18 @@ private Q_SLOTS:
         m_t.reset();
     }
 
-    void init() { m_messages.clear(); }
+    void init()
+    {
+        // The shared window starts each test browsing.
+        if (m_shared) {
+            frmPersonnel &w = *m_shared;
+            for (CXDataView *dv : {&w.duties(), &w.workHistory(), &w.education(), &w.languages(), &w.dependants(), &w.courses(),
+                                   &w.documents(), &w.guarantors(), &w.introducers(), &w.nationalities(), &w.personnel()})
+                if (dv->State() != StateBrowse)
+                    dv->command(CmdAbort);
+        }
+        m_messages.clear();
+    }
 
     void opensOnActiveEmployeesAndFilters()
     {
@@ -323,6 +423,14 @@ private Q_SLOTS:
                                                     "(SELECT COUNT(*) FROM Family f WHERE f.Personelid = p.Personelid) > 0 "
                                                     "ORDER BY p.Personelid LIMIT 2"));
         QCOMPARE(ids.size(), 2);
+        // The first has an introducer and a previous job with two duties of its own.
+        m_c->exec(QStringLiteral("INSERT INTO Zamen (personelId, FirstName, ZamenType) VALUES (?, ?, 1)"), {ids.value(0, 0), QStringLiteral("بهرام")});
+        const qint64 job = m_c->scalar(QStringLiteral("INSERT INTO SabeqehKAreQabli (Personelid, ComPanyName) VALUES (?, ?) RETURNING SKQID"),
+                                       {ids.value(0, 0), QStringLiteral("ذوب آهن")})
+                               .toLongLong();
+        for (const QString &duty : {QStringLiteral("برنامه ريزي"), QStringLiteral("كنترل كيفيت")})
+            m_c->exec(QStringLiteral("INSERT INTO SabeqehRole (SKQID, MainRole) VALUES (?, ?)"), {job, duty});
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM SabeqehRole WHERE SKQID = ?"), {job}), 2);
         frmPersonnel w;
         for (int i = 0; i < 2; ++i) {
             const qint64 id = ids.value(i, 0).toLongLong();
@@ -334,9 +442,22 @@ private Q_SLOTS:
                          {&w.education(), "SELECT COUNT(*) FROM SavabeqTahsili WHERE PersonelID = ?"},
                          {&w.workHistory(), "SELECT COUNT(*) FROM SabeqehKAreQabli WHERE Personelid = ?"},
                          {&w.languages(), "SELECT COUNT(*) FROM Language WHERE Personelid = ?"},
-                         {&w.courses(), "SELECT COUNT(*) FROM Amozeshi WHERE Personelid = ?"}};
+                         {&w.courses(), "SELECT COUNT(*) FROM Amozeshi WHERE Personelid = ?"},
+                         {&w.documents(), "SELECT COUNT(*) FROM KasrMadarek WHERE personelId = ?"},
+                         {&w.guarantors(), "SELECT COUNT(*) FROM Zamen WHERE personelId = ? AND ZamenType = 0"},
+                         {&w.introducers(), "SELECT COUNT(*) FROM Zamen WHERE personelId = ? AND ZamenType = 1"},
+                         {&w.nationalities(), "SELECT COUNT(*) FROM Personel_Nationalities WHERE PN_PersonelID = ?"}};
             for (const auto &v : views)
                 QVERIFY2(v.view->DataRows() == count(QLatin1String(v.sql), {id}), v.sql);
+            // The duties follow the job chosen in the work history.
+            CXDataView &jobs = w.workHistory();
+            for (int row = 0; row < jobs.DataRows(); ++row) {
+                QVERIFY(jobs.engine().setCurrentRow(row));
+                QCOMPARE(w.duties().DataRows(), int(count(QStringLiteral("SELECT COUNT(*) FROM SabeqehRole WHERE SKQID = ?"),
+                                                          {jobs.Fields(QStringLiteral("SKQID"))->Value()})));
+            }
+            if (jobs.DataRows() == 0)
+                QCOMPARE(w.duties().DataRows(), 0);
         }
     }
 
@@ -447,6 +568,497 @@ private Q_SLOTS:
         goTo(later, id);
         for (const QString &text : {later.stripUnit(), later.stripSection(), later.stripEmployment(), later.stripPost()})
             QCOMPARE(text, kNoData);
+    }
+
+    // ---- the sub-records ----
+
+    void everySubRecordAddedUnderTheEmployee()
+    {
+        // A new employee with nothing of their own yet.
+        const qint64 id = 990501;
+        m_c->exec(QStringLiteral("INSERT INTO personel (Personelid, CodeMelli, PersOnelName, PersonelFamily, HireDate, Status) "
+                                 "VALUES (?, '0011223344', ?, ?, '14020101', 1)"),
+                  {id, QStringLiteral("سارا"), QStringLiteral("نيكو")});
+        frmPersonnel &w = shared();
+        goTo(w, id);
+        const struct Case {
+            CXDataView &(frmPersonnel::*view)();
+            QVariantMap values;
+            const char *sql; // rows of the employee (or of the job, for duties)
+        } cases[] = {
+            {&frmPersonnel::education, {{"AkharinMadrak", 7}, {"IsFinished", 1}, {"ReciveDate", "1400/04/01"}},
+             "SELECT COUNT(*) FROM SavabeqTahsili WHERE PersonelID = ? AND AkharinMadrak = 7 AND ReciveDate = '14000401'"},
+            {&frmPersonnel::workHistory, {{"ComPanyName", "ایران خودرو"}, {"StartDate", "13950101"}, {"EndDate", "13960101"}},
+             "SELECT COUNT(*) FROM SabeqehKAreQabli WHERE Personelid = ?"},
+            {&frmPersonnel::duties, {{"MainRole", "سرپرست خط"}},
+             "SELECT COUNT(*) FROM SabeqehRole r JOIN SabeqehKAreQabli k ON k.SKQID = r.SKQID WHERE k.Personelid = ?"},
+            {&frmPersonnel::languages, {{"Langid", m_c->scalar(QStringLiteral("SELECT MIN(L_ID) FROM Languages"))}, {"Readlanguag", 2}},
+             "SELECT COUNT(*) FROM Language WHERE Personelid = ? AND Readlanguag = 2"},
+            {&frmPersonnel::dependants, {{"nameTakafol", "رها"}, {"Relation", 3}}, "SELECT COUNT(*) FROM Family WHERE Personelid = ?"},
+            {&frmPersonnel::courses, {{"Modat", 24}, {"Result", 1}}, "SELECT COUNT(*) FROM Amozeshi WHERE Personelid = ? AND Modat = 24"},
+            {&frmPersonnel::documents, {{"Photo", 1}, {"zemanat", 2}}, "SELECT COUNT(*) FROM KasrMadarek WHERE personelId = ? AND Photo = 1 AND zemanat = 2"},
+            {&frmPersonnel::introducers, {{"FirstName", "نادر"}, {"LastName", "صالحي"}},
+             "SELECT COUNT(*) FROM Zamen WHERE personelId = ? AND ZamenType = 1"},
+            {&frmPersonnel::guarantors, guarantorValues(), "SELECT COUNT(*) FROM Zamen WHERE personelId = ? AND ZamenType = 0"},
+            {&frmPersonnel::nationalities, {{"PN_CountryID", 2}, {"PN_Default", 1}},
+             "SELECT COUNT(*) FROM Personel_Nationalities WHERE PN_PersonelID = ? AND PN_CountryID = 2"},
+        };
+        for (const Case &c : cases) {
+            CXDataView &dv = (w.*c.view)();
+            QCOMPARE(dv.DataRows(), 0);
+            QVERIFY2(dv.AddNew(), c.sql);
+            for (auto it = c.values.cbegin(); it != c.values.cend(); ++it)
+                dv.Fields(it.key())->setValue(it.value());
+            QVERIFY2(dv.Save(), qPrintable(m_messages.join('\n') + QLatin1Char(' ') + QLatin1String(c.sql)));
+            QVERIFY2(count(QLatin1String(c.sql), {id}) == 1, c.sql);
+            QVERIFY2(dv.DataRows() == 1, c.sql);
+        }
+        // One checklist row per employee: no second one is offered.
+        QVERIFY(!w.documents().CommandEnabled(CmdNew));
+        // The same rows come back when the employee is opened again.
+        frmPersonnel again;
+        goTo(again, id);
+        for (const Case &c : cases)
+            QVERIFY2((again.*c.view)().DataRows() == 1, c.sql);
+        QCOMPARE(m_messages, QStringList());
+    }
+
+    void workHistoryDaysFromTheGridDates_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<int>("days");      // -1: left as typed (77)
+        QTest::addColumn<QString>("months"); // as the list shows them
+        QTest::newRow("a leap year") << "1399/01/01" << "1400/01/01" << 366 << "12.2";
+        QTest::newRow("persian digits") << "۱۴۰۱/۰۱/۰۱" << "۱۴۰۱/۰۲/۱۵" << 45 << "1.5";
+        QTest::newRow("end before start") << "1402/07/10" << "1402/07/01" << 0 << "0";
+        QTest::newRow("end left empty") << "1402/07/10" << "" << -1 << "";
+    }
+
+    void workHistoryDaysFromTheGridDates()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(int, days);
+        QFETCH(QString, months);
+        const qint64 id = employeeWithEverything();
+        frmPersonnel &w = shared();
+        goTo(w, id);
+        CXDataView &dv = w.workHistory();
+        const int before = dv.DataRows();
+        QVERIFY(dv.AddNew());
+        QVERIFY(setCell(dv, QStringLiteral("ComPanyName"), QStringLiteral("پارس خودرو")));
+        QVERIFY(setCell(dv, QStringLiteral("Sabeghe"), 77));
+        QVERIFY(setCell(dv, QStringLiteral("StartDate"), start));
+        QVERIFY(setCell(dv, QStringLiteral("EndDate"), end));
+        QCOMPARE(dv.Fields(QStringLiteral("Sabeghe"))->Value().toInt(), days < 0 ? 77 : days);
+        if (days >= 0)
+            QCOMPARE(cellText(dv, QStringLiteral("Sabeghemah")), months);
+        if (end.isEmpty()) {
+            QVERIFY(dv.command(CmdAbort));
+            return;
+        }
+        QVERIFY2(dv.Save(), qPrintable(m_messages.join('\n')));
+        QCOMPARE(dv.DataRows(), before + 1);
+        const RowSet r = m_c->rows(QStringLiteral("SELECT Sabeghe, StartDate FROM SabeqehKAreQabli WHERE Personelid = ? AND ComPanyName = ?"),
+                                   {id, QStringLiteral("پارس خودرو")});
+        QCOMPARE(r.size(), 1);
+        QCOMPARE(r.value(0, 0).toInt(), days);
+        QVERIFY(IsValidShamsiDate(r.value(0, 1).toString()));
+        // Read back, the list shows the months the database computes.
+        QCOMPARE(cellText(dv, QStringLiteral("Sabeghemah")).toDouble(), months.toDouble());
+        m_c->exec(QStringLiteral("DELETE FROM SabeqehKAreQabli WHERE Personelid = ? AND ComPanyName = ?"), {id, QStringLiteral("پارس خودرو")});
+    }
+
+    void workHistoryPercentLimits_data()
+    {
+        QTest::addColumn<QVariantList>("rows"); // key, low, high, ...
+        QTest::addColumn<bool>("related");
+        QTest::addColumn<QString>("percent");
+        QTest::addColumn<QString>("message"); // empty: saved
+        const QString rel = QStringLiteral(" مقدار درصد سابقه كار مرتبط با شركت پرسنل طبق تنظيمات سيستم بايد در محدوده ");
+        const QString oth = QStringLiteral(" مقدار درصد سابق كار قبلي پرسنل طبق تنظيمات سيستم بايد در محدوده ");
+        const QVariantList seeded{"SabeghKarMortabetBaGrooh", 0, 100, "SabeghKarGhabli", 0, 100};
+        const QVariantList narrow{"SabeghKarMortabetBaGrooh", 30, 90, "SabeghKarGhabli", 10, 40};
+        QTest::newRow("related above the seeded range") << seeded << true << "120" << rel + "0 تا 100 باشد ";
+        QTest::newRow("related inside a narrow range") << narrow << true << "90" << "";
+        QTest::newRow("other outside its own range") << narrow << false << "50" << oth + "10 تا 40 باشد ";
+        QTest::newRow("no settings: 0 accepted") << QVariantList() << false << "0" << "";
+        QTest::newRow("no settings: anything else refused") << QVariantList() << true << "5" << rel + "0 تا 0 باشد ";
+        QTest::newRow("empty percentage passes") << narrow << true << "" << "";
+    }
+
+    void workHistoryPercentLimits()
+    {
+        QFETCH(QVariantList, rows);
+        QFETCH(bool, related);
+        QFETCH(QString, percent);
+        QFETCH(QString, message);
+        m_c->exec(QStringLiteral("DELETE FROM PreferenceRotbeBandi"));
+        for (int i = 0; i + 2 < rows.size(); i += 3)
+            m_c->exec(QStringLiteral("INSERT INTO PreferenceRotbeBandi (PrefKey, PrefIntValue1, PrefIntValue2) VALUES (?, ?, ?)"),
+                      {rows.at(i), rows.at(i + 1), rows.at(i + 2)});
+        const qint64 id = employeeWithEverything();
+        const QString company = QStringLiteral("آزمون درصد");
+        frmPersonnel w; // reads the settings as it opens
+        goTo(w, id);
+        CXDataView &dv = w.workHistory();
+        QVERIFY(dv.AddNew());
+        QVERIFY(setCell(dv, QStringLiteral("ComPanyName"), company));
+        QVERIFY(setCell(dv, QStringLiteral("MortabetBaSherkat"), related ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole));
+        QVERIFY(setCell(dv, QStringLiteral("DarSadSabeghe"), percent));
+        m_messages.clear();
+        const bool saved = dv.Save();
+        const qint64 stored = count(QStringLiteral("SELECT COUNT(*) FROM SabeqehKAreQabli WHERE Personelid = ? AND ComPanyName = ?"), {id, company});
+        m_c->exec(QStringLiteral("DELETE FROM SabeqehKAreQabli WHERE Personelid = ? AND ComPanyName = ?"), {id, company});
+        restoreGradingSettings();
+        if (message.isEmpty()) {
+            QVERIFY2(saved, qPrintable(m_messages.join('\n')));
+            QCOMPARE(stored, 1);
+            return;
+        }
+        QVERIFY(!saved);
+        QCOMPARE(m_messages, QStringList{message});
+        QCOMPARE(dv.State(), int(StateAdd)); // the input is kept
+        QCOMPARE(stored, 0);
+    }
+
+    void guarantorsAndIntroducersSplitByType()
+    {
+        const qint64 id = employeeWithEverything();
+        const QString typeCount = QStringLiteral("SELECT COUNT(*) FROM Zamen WHERE personelId = ? AND ZamenType = ?");
+        frmPersonnel &w = shared();
+        goTo(w, id);
+        const int guarantors = w.guarantors().DataRows();
+        QCOMPARE(guarantors, int(count(typeCount, {id, 0})));
+        // An introducer: no checks, saved as type 1, listed only with the introducers.
+        QVERIFY(w.introducers().AddNew());
+        QVERIFY(setCell(w.introducers(), QStringLiteral("FirstName"), QStringLiteral("کاوه")));
+        QVERIFY2(w.introducers().Save(), qPrintable(m_messages.join('\n')));
+        QCOMPARE(count(typeCount, {id, 1}), int(w.introducers().DataRows()));
+        QVERIFY(w.introducers().DataRows() >= 1);
+        // A guarantor: saved as type 0.
+        QVERIFY(w.guarantors().AddNew());
+        const QVariantMap values = guarantorValues();
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            w.guarantors().Fields(it.key())->setValue(it.value());
+        QVERIFY2(w.guarantors().Save(), qPrintable(m_messages.join('\n')));
+        QCOMPARE(w.guarantors().DataRows(), guarantors + 1);
+        QCOMPARE(count(typeCount, {id, 0}), qint64(guarantors + 1));
+        // Opened again, each list holds its own kind.
+        frmPersonnel again;
+        goTo(again, id);
+        QCOMPARE(again.guarantors().DataRows(), int(count(typeCount, {id, 0})));
+        QCOMPARE(again.introducers().DataRows(), int(count(typeCount, {id, 1})));
+        // The guarantee's columns are shown for guarantors only.
+        const QStringList guarantee{"ZemanatTypeId", "ZemanatPrice", "BankName", "BranchName", "Account", "AccountDate", "AccountPrint",
+                                    "WarrantyDate", "WarrantyName", "RefundDate", "Description", "TypeJobId"};
+        const QStringList introducerColumns = gridColumns(again.introducers()), guarantorColumns = gridColumns(again.guarantors());
+        for (const QString &c : guarantee) {
+            QVERIFY2(!introducerColumns.contains(c), qPrintable(c));
+            QVERIFY2(guarantorColumns.contains(c), qPrintable(c));
+        }
+        QCOMPARE(m_messages, QStringList());
+    }
+
+    void guarantorRefusedWithEveryMissingField_data()
+    {
+        QTest::addColumn<QVariantMap>("values");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("firstLine");
+        QTest::newRow("names only") << QVariantMap{{"FirstName", "حسن"}, {"LastName", "كريمي"}} << 11
+                                    << QStringLiteral(" نسبت با پرسنل نمي تواند خالي باشد");
+        QVariantMap blankJob = guarantorValues();
+        blankJob["Job"] = "   ";
+        QTest::newRow("blank-only job") << blankJob << 1 << QStringLiteral("عنوان شغل نمي تواند خالي باشد ");
+    }
+
+    void guarantorRefusedWithEveryMissingField()
+    {
+        QFETCH(QVariantMap, values);
+        QFETCH(int, lines);
+        QFETCH(QString, firstLine);
+        const qint64 id = employeeWithEverything();
+        const qint64 before = count(QStringLiteral("SELECT COUNT(*) FROM Zamen WHERE personelId = ?"), {id});
+        frmPersonnel &w = shared();
+        goTo(w, id);
+        QVERIFY(w.guarantors().AddNew());
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            QVERIFY(setCell(w.guarantors(), it.key(), it.value()));
+        m_messages.clear();
+        QVERIFY(!w.guarantors().Save());
+        QCOMPARE(m_messages.size(), 1);
+        const QStringList got = m_messages.first().split(QLatin1Char('\n'));
+        QCOMPARE(got.first(), QStringLiteral("رکورد نمي تواند ذخيره گردد."));
+        QCOMPARE(got.size(), lines + 2); // the head, the lines, the last line feed
+        QCOMPARE(got.at(1), firstLine);
+        QCOMPARE(w.guarantors().State(), int(StateAdd));
+        QCOMPARE(w.guarantors().Fields(QStringLiteral("FirstName"))->Value(), values.value(QStringLiteral("FirstName")));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Zamen WHERE personelId = ?"), {id}), before);
+    }
+
+    void documentChecklistFramesSaveTheirCodes()
+    {
+        const qint64 id = employeeWithEverything();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KasrMadarek WHERE personelId = ?"), {id}), 1);
+        frmPersonnel &w = shared();
+        goTo(w, id);
+        CXDataView &dv = w.documents();
+        QCOMPARE(dv.DataRows(), 1);
+        QVERIFY(dv.Edit());
+        const QStringList threeWay{"Photo", "Shenascopy", "MadrakTahsilcopy", "Khedmatcopy", "Drivingcopy", "Sabeqhkar", "Addiction",
+                                   "photocopyBime", "Photocopypersoneli", "Formstekhdam", "SoeaPishineh", "zemanat"};
+        const QStringList options{QStringLiteral("ندارد"), QStringLiteral("دارد"), QStringLiteral("لازم نيست")};
+        // Each frame gets the option its place in the list picks, the clerk's way.
+        for (int i = 0; i < threeWay.size(); ++i) {
+            QWidget *frame = dv.Component(*dv.Fields(threeWay.at(i)));
+            QVERIFY2(frame, qPrintable(threeWay.at(i)));
+            const QList<QRadioButton *> radios = frame->findChildren<QRadioButton *>();
+            QCOMPARE(radios.size(), 3);
+            for (int o = 0; o < 3; ++o)
+                QCOMPARE(radios.at(o)->text(), options.at(o));
+            // Away from the stored value first, so that every click changes it.
+            QTest::keyClick(radios.at((i + 1) % 3), Qt::Key_Space);
+            QTest::keyClick(radios.at(i % 3), Qt::Key_Space);
+        }
+        QWidget *kind = dv.Component(*dv.Fields(QStringLiteral("checkOrsefte")));
+        QTest::keyClick(kind->findChildren<QRadioButton *>().at(0), Qt::Key_Space);
+        QTest::keyClick(kind->findChildren<QRadioButton *>().at(1), Qt::Key_Space); // سفته
+        QVERIFY2(dv.Save(), qPrintable(m_messages.join('\n')));
+        const RowSet r = m_c->rows(QStringLiteral("SELECT %1, checkOrsefte FROM KasrMadarek WHERE personelId = ?").arg(threeWay.join(", ")), {id});
+        for (int i = 0; i < threeWay.size(); ++i)
+            QVERIFY2(r.value(0, i).toInt() == i % 3, qPrintable(threeWay.at(i)));
+        QCOMPARE(r.value(0, threeWay.size()).toInt(), 1);
+    }
+
+    // ---- education ----
+
+    void educationStudentRulesOnSave_data()
+    {
+        QTest::addColumn<int>("degree");
+        QTest::addColumn<QString>("received");
+        QTest::addColumn<QStringList>("messages"); // empty: saved
+        const QString both = QStringLiteral("نمي توانيد هم تاريخ اخذ مدرك داشته باشيد هم دانشجو باشيد!");
+        const QString level = QStringLiteral("براي اين مقطع دانشجو نميتوان ثبت كرد");
+        QTest::newRow("student of a bachelor's degree") << 7 << "" << QStringList();
+        QTest::newRow("student below diploma") << 4 << "" << QStringList{level};
+        QTest::newRow("student with a date, degree 11") << 11 << "1402/03/01" << QStringList{both, level};
+    }
+
+    void educationStudentRulesOnSave()
+    {
+        QFETCH(int, degree);
+        QFETCH(QString, received);
+        QFETCH(QStringList, messages);
+        const qint64 id = employeeWithEverything();
+        const QString rows = QStringLiteral("SELECT COUNT(*) FROM SavabeqTahsili WHERE PersonelID = ?");
+        const qint64 before = count(rows, {id});
+        frmPersonnel &w = shared();
+        goTo(w, id);
+        CXDataView &dv = w.education();
+        QVERIFY(dv.AddNew());
+        // Marked as a student under a university degree, then the degree is changed.
+        chooseDegree(w, 7);
+        QTest::keyClick(dv.Component(*dv.Fields(QStringLiteral("IsFinished")))->findChildren<QRadioButton *>().at(0), Qt::Key_Space);
+        QCOMPARE(dv.Fields(QStringLiteral("IsFinished"))->Value().toInt(), 0);
+        chooseDegree(w, degree);
+        dv.Fields(QStringLiteral("ReciveDate"))->setValue(received);
+        m_messages.clear();
+        const bool saved = dv.Save();
+        QCOMPARE(m_messages, messages);
+        QCOMPARE(saved, messages.isEmpty());
+        QCOMPARE(count(rows, {id}), before + (saved ? 1 : 0));
+        if (saved)
+            m_c->exec(QStringLiteral("DELETE FROM SavabeqTahsili WHERE PersonelID = ? AND IsFinished = 0 AND AkharinMadrak = ?"), {id, degree});
+        else
+            QCOMPARE(dv.State(), int(StateAdd));
+    }
+
+    void educationDegreeOpensItsControls_data()
+    {
+        QTest::addColumn<int>("degree");
+        QTest::addColumn<bool>("fieldOfStudy");
+        QTest::addColumn<bool>("university");
+        QTest::newRow("below diploma") << 4 << false << false;
+        QTest::newRow("diploma: field of study only") << 5 << true << false;
+        QTest::newRow("bachelor") << 7 << true << true;
+        QTest::newRow("post-doctorate") << 10 << true << true;
+        QTest::newRow("11: seminary, nothing") << 11 << false << false;
+    }
+
+    void educationDegreeOpensItsControls()
+    {
+        QFETCH(int, degree);
+        QFETCH(bool, fieldOfStudy);
+        QFETCH(bool, university);
+        frmPersonnel &w = shared();
+        goTo(w, employeeWithEverything());
+        CXDataView &dv = w.education();
+        QVERIFY(dv.AddNew());
+        chooseDegree(w, degree);
+        const auto open = [&](const char *field) {
+            QWidget *c = dv.Component(*dv.Fields(QLatin1String(field)));
+            if (auto *d = qobject_cast<ShamsiD *>(c))
+                return !d->Locked();
+            const QList<QRadioButton *> options = c->findChildren<QRadioButton *>();
+            if (!options.isEmpty())
+                return std::all_of(options.begin(), options.end(), [](QRadioButton *r) { return r->isEnabled(); });
+            return c->isEnabled();
+        };
+        for (const char *f : {"ReshtehName", "GerayeshName"})
+            QVERIFY2(open(f) == fieldOfStudy, f);
+        for (const char *f : {"StartDate", "ReciveDate", "PresentDate", "uninam", "IsFinished", "PriceType", "CertificateType", "AcceptMinistry",
+                              "StudyType"})
+            QVERIFY2(open(f) == university, f);
+        QCOMPARE(w.universityTypeBox()->isEnabled(), university);
+        // Other controls follow the edit state only.
+        QVERIFY(open("Average"));
+        QVERIFY(dv.command(CmdAbort));
+    }
+
+    void educationListsFollowEachOther()
+    {
+        frmPersonnel &w = shared();
+        goTo(w, employeeWithEverything());
+        CXDataView &dv = w.education();
+        const auto items = [&](const char *field) {
+            auto *combo = qobject_cast<QComboBox *>(dv.Component(*dv.Fields(QLatin1String(field))));
+            QSet<qint64> keys;
+            for (int i = 0; i < combo->count(); ++i)
+                if (combo->itemData(i).isValid())
+                    keys << combo->itemData(i).toLongLong();
+            return keys;
+        };
+        const auto keys = [&](const QString &sql, const QVariantList &binds) {
+            QSet<qint64> out;
+            const RowSet r = m_c->rows(sql, binds);
+            for (int i = 0; i < r.size(); ++i)
+                out << r.value(i, 0).toLongLong();
+            return out;
+        };
+        const QSet<qint64> allFields = keys(QStringLiteral("SELECT RTID FROM tblReshteTahsili"), {});
+        QVERIFY(dv.AddNew());
+        // The specialisation list waits for a field of study.
+        chooseDegree(w, 7);
+        m_messages.clear();
+        focus(dv, "GerayeshName");
+        QCOMPARE(m_messages, QStringList{QStringLiteral("انتخاب گرايش رشته تحصيلي با انتخاب رشته مقدور مي باشد")});
+        QVERIFY(items("GerayeshName").isEmpty());
+        // Fields of study of the chosen degree.
+        focus(dv, "ReshtehName");
+        const QSet<qint64> bachelor = keys(QStringLiteral("SELECT RTID FROM tblReshteTahsili WHERE MadrakID = ?"), {7});
+        QVERIFY(!bachelor.isEmpty() && bachelor != allFields);
+        QCOMPARE(items("ReshtehName"), bachelor);
+        // Specialisations of the chosen field.
+        const qint64 field = *bachelor.constBegin();
+        dv.Fields(QStringLiteral("ReshtehName"))->setValue(field);
+        focus(dv, "GerayeshName");
+        QCOMPARE(items("GerayeshName"), keys(QStringLiteral("SELECT GerayeshID FROM tblGerayesh WHERE RTID = ?"), {field}));
+        // Universities of the chosen type; none without a type.
+        QComboBox *type = w.universityTypeBox();
+        type->setCurrentIndex(0);
+        focus(dv, "uninam");
+        QVERIFY(items("uninam").isEmpty());
+        const qint64 typeId = m_c->scalar(QStringLiteral("SELECT MIN(UniTypeID) FROM tblUniversity")).toLongLong();
+        type->setCurrentIndex(type->findData(typeId));
+        focus(dv, "uninam");
+        QCOMPARE(items("uninam"), keys(QStringLiteral("SELECT UniversityID FROM tblUniversity WHERE UniTypeID = ?"), {typeId}));
+        // Abandoned, the lists are whole again.
+        QVERIFY(dv.command(CmdAbort));
+        QCOMPARE(items("ReshtehName"), allFields);
+        QCOMPARE(items("uninam"), keys(QStringLiteral("SELECT UniversityID FROM tblUniversity"), {}));
+    }
+
+    void educationRowShowsItsUniversityType()
+    {
+        const RowSet r = m_c->rows(QStringLiteral("SELECT s.PersonelID, t.UniTypeName FROM SavabeqTahsili s JOIN tblUniversity u ON u.UniversityID = s.UniversityID "
+                                                  "JOIN tblUniType t ON t.UniTypeID = u.UniTypeID JOIN personel p ON p.Personelid = s.PersonelID "
+                                                  "WHERE p.Status = 1 ORDER BY s.PersonelID LIMIT 1"));
+        QCOMPARE(r.size(), 1);
+        frmPersonnel &w = shared();
+        goTo(w, r.value(0, 0).toLongLong());
+        CXDataView &dv = w.education();
+        QStringList types;
+        for (int row = dv.DataRows() - 1; row >= 0; --row) {
+            QVERIFY(dv.engine().setCurrentRow(row));
+            types << dv.Fields(QStringLiteral("unityp"))->Text();
+            QCOMPARE(w.universityTypeBox()->currentText(), types.last());
+        }
+        QVERIFY(types.contains(r.value(0, 1).toString()));
+    }
+
+    // ---- the national code and the hire-date warning ----
+
+    void nationalCodeCheckedWhenLeft_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("messages");
+        const QString shortCode = QStringLiteral("  لطفا کي ملي را بصورت کامل وارد نمائيد . ");
+        QTest::newRow("quote injection") << "0' OR '1'='1" << QStringList{shortCode};
+        QTest::newRow("nine digits") << "123456789" << QStringList{shortCode};
+        QTest::newRow("banned code in persian digits") << "۰۰۱۲۳۴۵۶۷۸" << QStringList{kBanned};
+        QTest::newRow("free code") << "0087654321" << QStringList();
+    }
+
+    void nationalCodeCheckedWhenLeft()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, messages);
+        const qint64 id = m_c->scalar(QStringLiteral("SELECT MIN(Personelid) FROM personel WHERE Status = 1 AND LENGTH(CodeMelli) = 10")).toLongLong();
+        const QString sql = QStringLiteral("SELECT CodeMelli, PersonelFamily, userid_name FROM personel WHERE Personelid = ?");
+        const RowSet before = m_c->rows(sql, {id});
+        const qint64 people = count(QStringLiteral("SELECT COUNT(*) FROM personel"));
+        const qint64 banned = count(QStringLiteral("SELECT COUNT(*) FROM personnelLS"));
+        frmPersonnel &w = shared();
+        goTo(w, id);
+        QLineEdit *code = edit(w, QStringLiteral("CodeMelli"));
+        // Browsing, leaving the field says nothing.
+        leave(code);
+        QCOMPARE(m_messages, QStringList());
+        QVERIFY(w.personnel().Edit());
+        retype(code, typed);
+        leave(code);
+        QCOMPARE(m_messages, messages);
+        // A message box taking the focus is not leaving the field.
+        m_messages.clear();
+        leave(code, Qt::ActiveWindowFocusReason);
+        QCOMPARE(m_messages, QStringList());
+        if (!messages.isEmpty()) {
+            // Saving refuses the same code; nothing is written or found.
+            QVERIFY(!w.personnel().Save());
+            QCOMPARE(w.personnel().State(), int(StateEdit));
+        }
+        QVERIFY(w.personnel().command(CmdAbort));
+        const RowSet after = m_c->rows(sql, {id});
+        for (int c = 0; c < 3; ++c)
+            QCOMPARE(after.value(0, c), before.value(0, c));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM personel")), people);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM personnelLS")), banned);
+    }
+
+    void hireDateWarningOnActivation()
+    {
+        const RowSet two = m_c->rows(QStringLiteral("SELECT Personelid FROM personel ORDER BY Personelid LIMIT 2"));
+        const auto name = [&](int i) {
+            return m_c->scalar(QStringLiteral("SELECT Name FROM V_Personel WHERE PersonelID = ?"), {two.value(i, 0)}).toString();
+        };
+        frmPersonnel &w = shared();
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(&w, &activate);
+        QCOMPARE(m_messages, QStringList()); // every hire date set up once
+        for (int i = 0; i < 2; ++i)
+            m_c->exec(QStringLiteral("INSERT INTO UnActive (PersonelID, TarkDate, flagStatus, DefaultHireDate) VALUES (?, '14980101', 1, 1)"),
+                      {two.value(i, 0)});
+        QApplication::sendEvent(&w, &activate);
+        QApplication::sendEvent(&w, &activate);
+        const QString expected = QStringLiteral("براي اين پرسنل تاريخ استخدام بطور صحيح تعريف نشده است\n\n") + name(0) + QStringLiteral(" ,\n") + name(1)
+                                 + QStringLiteral(" ");
+        QCOMPARE(m_messages, (QStringList{expected, expected})); // each activation
+        m_c->exec(QStringLiteral("DELETE FROM UnActive WHERE TarkDate = '14980101' AND DefaultHireDate = 1 AND PersonelID IN (?, ?)"),
+                  {two.value(0, 0), two.value(1, 0)});
+        m_messages.clear();
+        QVERIFY(!w.warnAboutHireDates());
+        QCOMPARE(m_messages, QStringList());
     }
 };
 

@@ -2,7 +2,9 @@
 // personnel schema (SQLite, or the PostgreSQL server with
 // PERSONNEL_TEST_ENGINE=pg): ledger codes per site, the order of the
 // messages, the ban list, the hire date against work records, deletes that
-// leave nothing behind, and a round trip through the data view.
+// leave nothing behind, a round trip through the data view; and the rules of
+// the employee's sub-records (national code when left, hire-date warning,
+// education, work-history days and limits, guarantors).
 
 #include "connection.h"
 #include "dvengine.h"
@@ -377,6 +379,216 @@ private Q_SLOTS:
     }
 
     // ---- the employee view writing through the procedures ----
+    // ---- sub-records of the employee file ----
+    void nationalCodeWhenLeft_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message"); // empty: passes
+        const QString shortCode = QStringLiteral("  لطفا کي ملي را بصورت کامل وارد نمائيد . ");
+        QTest::newRow("nine digits") << "008765432" << shortCode;
+        QTest::newRow("quote injection") << "0' OR '1'='1" << shortCode;
+        QTest::newRow("ten characters of SQL") << "' OR 1=1--" << shortCode;
+        QTest::newRow("empty") << "" << shortCode;
+        QTest::newRow("banned, typed in persian digits") << "۰۰۱۲۳۴۵۶۷۸" << kBanned;
+        QTest::newRow("banned, stored in persian digits") << " 0099999999 " << kBanned;
+        QTest::newRow("free code") << "0087654321" << "";
+    }
+
+    void nationalCodeWhenLeft()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        const qint64 banned = count(QStringLiteral("SELECT COUNT(*) FROM personnelLS"));
+        const auto got = NationalCodeLeaveCheck(*m_c, typed);
+        QCOMPARE(got ? got->text : QString(), message);
+        if (got)
+            QCOMPARE(got->title, message == kBanned ? QStringLiteral("هشدار سيستم ") : QStringLiteral("خطاي كاربر"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM personnelLS")), banned);
+    }
+
+    void hireDateWarningListsTheNames()
+    {
+        QVERIFY(!HireDateWarning(*m_c).has_value());
+        // Two hire rows each; one employee without any hire row is not listed.
+        addPerson(8801);
+        addPerson(8802);
+        addPerson(8803);
+        for (qint64 id : {8801, 8801, 8802, 8802, 8802})
+            m_c->exec(QStringLiteral("INSERT INTO UnActive (PersonelID, TarkDate, flagStatus, DefaultHireDate) VALUES (?, '14000101', 1, 1)"), {id});
+        m_c->exec(QStringLiteral("INSERT INTO UnActive (PersonelID, TarkDate, flagStatus, DefaultHireDate) VALUES (8803, '14000101', 1, 0)"));
+        const auto w = HireDateWarning(*m_c);
+        QVERIFY(w.has_value());
+        QCOMPARE(w->title, QStringLiteral("هشدار"));
+        QCOMPARE(w->text, QStringLiteral("براي اين پرسنل تاريخ استخدام بطور صحيح تعريف نشده است\n"
+                                         "\n8801 - رضايي - علي ,"
+                                         "\n8802 - رضايي - علي "));
+        m_c->exec(QStringLiteral("DELETE FROM UnActive WHERE PersonelID IN (8801, 8802, 8803)"));
+        m_c->exec(QStringLiteral("DELETE FROM personel WHERE Personelid IN (8801, 8802, 8803)"));
+        QVERIFY(!HireDateWarning(*m_c).has_value());
+    }
+
+    void degreeOpensControls_data()
+    {
+        QTest::addColumn<QVariant>("degree");
+        QTest::addColumn<bool>("fieldOfStudy");
+        QTest::addColumn<bool>("university");
+        QTest::newRow("none chosen") << QVariant() << false << false;
+        QTest::newRow("0") << QVariant(0) << false << false;
+        QTest::newRow("4 below diploma") << QVariant(4) << false << false;
+        QTest::newRow("5 diploma: field only") << QVariant(5) << true << false;
+        QTest::newRow("6 associate") << QVariant(6) << true << true;
+        QTest::newRow("10 post-doctorate") << QVariant(10) << true << true;
+        QTest::newRow("11") << QVariant(11) << false << false;
+        QTest::newRow("persian digit 7 as text") << QVariant(QStringLiteral("۷")) << true << true;
+    }
+
+    void degreeOpensControls()
+    {
+        QFETCH(QVariant, degree);
+        QFETCH(bool, fieldOfStudy);
+        QFETCH(bool, university);
+        const DegreeControls c = DegreeControlsFor(degree);
+        QCOMPARE(c.fieldOfStudy, fieldOfStudy);
+        QCOMPARE(c.university, university);
+    }
+
+    void educationStudentRules_data()
+    {
+        const QString both = QStringLiteral("نمي توانيد هم تاريخ اخذ مدرك داشته باشيد هم دانشجو باشيد!");
+        const QString degree = QStringLiteral("براي اين مقطع دانشجو نميتوان ثبت كرد");
+        QTest::addColumn<int>("isFinished");
+        QTest::addColumn<int>("degree");
+        QTest::addColumn<QString>("received");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("student, bachelor, no date") << 0 << 7 << "" << QStringList();
+        QTest::newRow("student, below diploma") << 0 << 4 << "" << QStringList{degree};
+        QTest::newRow("student with a date, degree 12: both, date first") << 0 << 12 << "14020301" << QStringList{both, degree};
+        QTest::newRow("student with a date, bachelor") << 0 << 7 << "1402/03/01" << QStringList{both};
+        QTest::newRow("empty date mask is no date") << 0 << 8 << "____/__/__" << QStringList();
+        QTest::newRow("graduate: no rule") << 1 << 3 << "14020301" << QStringList();
+    }
+
+    void educationStudentRules()
+    {
+        QFETCH(int, isFinished);
+        QFETCH(int, degree);
+        QFETCH(QString, received);
+        QFETCH(QStringList, messages);
+        QStringList got;
+        for (const RuleMessage &m : EducationSaveRefusals(isFinished, degree, received)) {
+            QCOMPARE(m.title, QStringLiteral("خطاي كاربر"));
+            got << m.text;
+        }
+        QCOMPARE(got, messages);
+    }
+
+    void workHistoryDays_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<int>("days"); // -1: left as it is
+        QTest::newRow("a leap year (1399)") << "13990101" << "14000101" << 366;
+        QTest::newRow("a common year (1400)") << "1400/01/01" << "1401/01/01" << 365;
+        QTest::newRow("across 1400, persian digits") << "۱۳۹۹/۱۲/۲۵" << "1400/01/05" << 10;
+        QTest::newRow("old six-character texts") << "790101" << "790201" << 31;
+        QTest::newRow("same day") << "14020701" << "14020701" << 0;
+        QTest::newRow("end before start") << "14020710" << "14020701" << 0;
+        QTest::newRow("end empty") << "14020101" << "" << -1;
+        QTest::newRow("start empty") << "" << "14020101" << -1;
+        QTest::newRow("not a date") << "14021340" << "14030101" << -1;
+    }
+
+    void workHistoryDays()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(int, days);
+        QCOMPARE(WorkHistoryDays(start, end).value_or(-1), days);
+    }
+
+    void workHistoryMonths()
+    {
+        QCOMPARE(WorkHistoryMonths(366), 12.2);
+        QCOMPARE(WorkHistoryMonths(0), 0.0);
+        QCOMPARE(WorkHistoryMonths(45), 1.5);
+        QCOMPARE(WorkHistoryMonths(31), 1.0);
+    }
+
+    void workHistoryLimits_data()
+    {
+        QTest::addColumn<QVariantList>("rows"); // key, low, high, ...
+        QTest::addColumn<bool>("related");
+        QTest::addColumn<QString>("percent");
+        QTest::addColumn<QString>("message"); // empty: accepted
+        const QString rel = QStringLiteral(" مقدار درصد سابقه كار مرتبط با شركت پرسنل طبق تنظيمات سيستم بايد در محدوده ");
+        const QString oth = QStringLiteral(" مقدار درصد سابق كار قبلي پرسنل طبق تنظيمات سيستم بايد در محدوده ");
+        const QVariantList both{"SabeghKarMortabetBaGrooh", 20, 100, "SabeghKarGhabli", 10, 40};
+        QTest::newRow("related inside") << both << true << "20" << "";
+        QTest::newRow("related below") << both << true << "19.5" << rel + "20 تا 100 باشد ";
+        QTest::newRow("related above") << both << true << "101" << rel + "20 تا 100 باشد ";
+        QTest::newRow("other inside, persian digits") << both << false << "۴۰" << "";
+        QTest::newRow("other above its own range") << both << false << "50" << oth + "10 تا 40 باشد ";
+        QTest::newRow("empty percentage passes") << both << false << "" << "";
+        QTest::newRow("not a number") << both << true << "abc" << rel + "20 تا 100 باشد ";
+        QTest::newRow("no rows: 0 accepted") << QVariantList() << true << "0" << "";
+        QTest::newRow("no rows: anything else refused") << QVariantList() << false << "5" << oth + "0 تا 0 باشد ";
+        QTest::newRow("one key only") << QVariantList{"SabeghKarGhabli", 10, 40} << true << "5" << rel + "0 تا 0 باشد ";
+    }
+
+    void workHistoryLimits()
+    {
+        QFETCH(QVariantList, rows);
+        QFETCH(bool, related);
+        QFETCH(QString, percent);
+        QFETCH(QString, message);
+        m_c->exec(QStringLiteral("DELETE FROM PreferenceRotbeBandi"));
+        for (int i = 0; i + 2 < rows.size(); i += 3)
+            m_c->exec(QStringLiteral("INSERT INTO PreferenceRotbeBandi (PrefKey, PrefIntValue1, PrefIntValue2) VALUES (?, ?, ?)"),
+                      {rows.at(i), rows.at(i + 1), rows.at(i + 2)});
+        const WorkHistoryLimits limits = ReadWorkHistoryLimits(*m_c);
+        const auto refusal = WorkHistoryPercentRefusal(limits, related, percent);
+        QCOMPARE(refusal ? refusal->text : QString(), message);
+        if (refusal)
+            QCOMPARE(refusal->title, QStringLiteral("خطاي كاربر"));
+    }
+
+    void guarantorMissingFields_data()
+    {
+        QTest::addColumn<QVariantMap>("values");
+        QTest::addColumn<QString>("message"); // empty: saved
+        const QVariantMap full{{"FirstName", "حسن"},       {"LastName", "كريمي"},     {"Relation", "برادر"},       {"HomeAddress", "تهران"},
+                               {"JobAddress", "كرج"},      {"JobTel", "021"},         {"Job", "معلم"},             {"TypeJobId", 1},
+                               {"ZemanatTypeId", 2},       {"WarrantyDate", "14020101"}, {"WarrantyName", "مريم"}, {"HomeTel", "022"},
+                               {"ZemanatPrice", 0}};
+        const QString head = QStringLiteral("رکورد نمي تواند ذخيره گردد.\n");
+        QTest::newRow("everything given") << full << "";
+        QVariantMap names{{"FirstName", "حسن"}, {"LastName", "كريمي"}};
+        QTest::newRow("names only: eleven lines in order")
+            << names
+            << head + QStringLiteral(" نسبت با پرسنل نمي تواند خالي باشد\nآدرس منزل نمي تواند خالي باشد  \n آدرس محل کار نمي تواند خالي باشد \n"
+                                     "تلفن محل کار نمي تواند خالي باشد \nعنوان شغل نمي تواند خالي باشد \n نوع شغل نمي تواند خالي باشد  \n"
+                                     "نوع ضمانت نمي تواند خالي باشد \nتاريخ اخذ ضمانت نمي تواند خالي باشد \n"
+                                     "نام اخذ کننده ضمانت نمي تواند خالي باشد \n تلفن منزل  نمي تواند خالي باشد \n مبلغ ضمانت نمي تواند خالي باشد \n");
+        QVariantMap blankJob = full;
+        blankJob["Job"] = "   ";
+        QTest::newRow("blank-only job counts as empty") << blankJob << head + QStringLiteral("عنوان شغل نمي تواند خالي باشد \n");
+        QVariantMap maskDate = full;
+        maskDate["WarrantyDate"] = "____/__/__";
+        maskDate["FirstName"] = QVariant();
+        QTest::newRow("no name, date mask only")
+            << maskDate << head + QStringLiteral(" نام ضامن نمي تواند خالي باشد \nتاريخ اخذ ضمانت نمي تواند خالي باشد \n");
+    }
+
+    void guarantorMissingFields()
+    {
+        QFETCH(QVariantMap, values);
+        QFETCH(QString, message);
+        const auto got = GuarantorMissingFields([&](const QString &name) { return values.value(name); });
+        QCOMPARE(got ? got->text : QString(), message);
+        if (got)
+            QCOMPARE(got->title, QStringLiteral(" هشدار سيستم "));
+    }
+
     void roundTripThroughDataView()
     {
         setSite(QStringLiteral("WOPERSONNEL"), 512);

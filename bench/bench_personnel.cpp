@@ -1,0 +1,349 @@
+// The employee window (frmPersonnel) on a large sample database, offscreen:
+// opening it until its first rows are painted, and moving from one employee
+// to the next with every sub-record view (ten of them, and the duties of the
+// first previous job) following, the photo and the latest-decree strip read
+// again. Each is set against the bare queries that read the same rows, in
+// the same run.
+//
+// The database: BENCH_DATA=<folder made by personnel-admin init + demo>, or
+// one made once with BENCH_EMPLOYEES employees (default 100000) and kept in
+// the user's cache folder (personnel-bench/demo-<employees>) for later runs.
+
+#include "access.h"
+#include "connection.h"
+#include "cxdataview.h"
+#include "demo.h"
+#include "frmpersonnel.h"
+#include "globals.h"
+#include "personnelrules.h"
+#include "provision.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include "ratio_reporter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+DatabaseTarget gTarget;
+
+// The statement of the latest-decree strip, as the window reads it.
+const QString kStripSql = QStringLiteral(
+    "SELECT COALESCE(NULLIF(j.titeljob, ''), j.ONVANjob) AS semat, s.sectionname AS sec, k.stekhdamname AS stekhdam, d.depname AS dep "
+    "FROM Ahkam a LEFT JOIN jobs j ON j.jobid = a.JobID LEFT JOIN section s ON s.sectionid = a.SectionID "
+    "LEFT JOIN Stekhdam k ON k.stekhdamid = a.StekhdamID LEFT JOIN Departeman d ON d.depid = a.DepID "
+    "WHERE a.PersonelID = ? ORDER BY a.DateStart DESC, a.AhkamId DESC LIMIT 1");
+
+// The demo database, made once in the cache folder (or BENCH_DATA as it is).
+DatabaseTarget benchDatabase()
+{
+    const QString given = qEnvironmentVariable("BENCH_DATA");
+    if (!given.isEmpty())
+        return DatabaseTarget::sqlite(given);
+    const int employees = qEnvironmentVariableIntValue("BENCH_EMPLOYEES") > 0 ? qEnvironmentVariableIntValue("BENCH_EMPLOYEES") : 100000;
+    const QString root = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/personnel-bench");
+    const QString folder = root + QStringLiteral("/demo-%1").arg(employees);
+    const QString done = folder + QStringLiteral("/.complete");
+    if (!QFile::exists(done)) {
+        // Made beside the final folder and moved in when complete, so that
+        // an interrupted run leaves nothing that looks finished.
+        const QString partial = folder + QStringLiteral(".partial");
+        QDir(partial).removeRecursively();
+        QDir(folder).removeRecursively();
+        QDir().mkpath(partial);
+        std::fprintf(stderr, "making a demo database of %d employees in %s (once)...\n", employees, qPrintable(folder));
+        const DatabaseTarget t = DatabaseTarget::sqlite(partial);
+        InitOptions init;
+        init.adminPassword = QStringLiteral("bench");
+        provisioning::init(t, init);
+        DemoOptions demo;
+        demo.employees = employees;
+        FillDemoData(t, demo);
+        QFile marker(partial + QStringLiteral("/.complete"));
+        if (!marker.open(QIODevice::WriteOnly) || !QDir().rename(partial, folder)) {
+            std::fprintf(stderr, "cannot keep the database in %s\n", qPrintable(folder));
+            return t;
+        }
+    }
+    return DatabaseTarget::sqlite(folder);
+}
+
+std::unique_ptr<frmPersonnel> openWindow()
+{
+    auto w = std::make_unique<frmPersonnel>();
+    w->resize(1280, 900);
+    w->show();
+    w->repaint(); // the grid's first rows and the panel, painted now
+    return w;
+}
+
+void closeWindow(std::unique_ptr<frmPersonnel> &w)
+{
+    w.reset();
+    QCoreApplication::processEvents();
+}
+
+// The sub-record views with the values their link takes for an employee.
+struct BareChild {
+    QString sql;
+    int type = -1; // guarantors / introducers: the second value
+};
+
+// The bare statements of the rows the window shows for one employee, taken
+// from an open window's views (the same joins, conditions and order).
+struct BareSet {
+    QString byKey;   // the employee list's columns and lookups, rows chosen by key: "... WHERE personel.Personelid IN ("
+    std::vector<BareChild> children;
+    QString duties;
+};
+
+// The employee rows whose keys are given, in one statement.
+RowSet employeesByKey(Connection &c, const BareSet &b, const QVariantList &keys)
+{
+    QStringList marks;
+    for (int i = 0; i < keys.size(); ++i)
+        marks << QStringLiteral("?");
+    return c.rows(b.byKey + marks.join(QLatin1Char(',')) + QLatin1Char(')'), keys);
+}
+
+BareSet bareSet(frmPersonnel &w)
+{
+    // Taken on an employee with a previous job, so that the duties' statement has its link.
+    DvEngine &e = w.personnel().engine();
+    const int kept = e.currentRow();
+    for (int r = 0; r < e.DataRows() && w.workHistory().DataRows() == 0; ++r)
+        e.setCurrentRow(r);
+    BareSet b;
+    const QString list = w.personnel().sql();
+    b.byKey = list.left(list.indexOf(QStringLiteral(" WHERE "))) + QStringLiteral(" WHERE personel.Personelid IN (");
+    const struct {
+        CXDataView *view;
+        int type;
+    } views[] = {{&w.education(), -1},  {&w.workHistory(), -1}, {&w.languages(), -1},  {&w.dependants(), -1},
+                 {&w.courses(), -1},    {&w.documents(), -1},   {&w.introducers(), 1}, {&w.guarantors(), 0},
+                 {&w.nationalities(), -1}};
+    for (const auto &v : views)
+        b.children.push_back({v.view->sql(), v.type});
+    b.duties = w.duties().sql();
+    e.setCurrentRow(kept);
+    return b;
+}
+
+// The bare reads of one employee's rows: every sub-record list, the duties
+// of the first previous job, the strip and the photo.
+void readEmployeeBare(Connection &c, const BareSet &b, qint64 id, const QVariant &firstJob)
+{
+    for (const BareChild &child : b.children) {
+        const RowSet r = child.type < 0 ? c.rows(child.sql, {id}) : c.rows(child.sql, {id, child.type});
+        benchmark::DoNotOptimize(r.size());
+    }
+    const RowSet duties = c.rows(b.duties, {firstJob.isValid() ? firstJob : QVariant(0)});
+    benchmark::DoNotOptimize(duties.size());
+    const RowSet strip = c.rows(kStripSql, {id});
+    benchmark::DoNotOptimize(strip.size());
+    const RowSet photo = c.rows(QStringLiteral("SELECT Pic FROM personelPic WHERE PersonelId = ?"), {id});
+    benchmark::DoNotOptimize(photo.size());
+}
+
+qint64 employeeAt(frmPersonnel &w, int row)
+{
+    DvEngine &e = w.personnel().engine();
+    return e.FieldValue(e.field(QStringLiteral("Personelid"))->index(), row).toLongLong();
+}
+
+// ---- opening the window -------------------------------------------------------------
+
+void BM_Window_OpenFirstRows(benchmark::State &state)
+{
+    for (auto _ : state) {
+        auto w = openWindow();
+        benchmark::DoNotOptimize(w->personnel().DataRows());
+        state.PauseTiming();
+        state.counters["employees"] = w->personnel().DataRows();
+        closeWindow(w);
+        state.ResumeTiming();
+    }
+}
+
+// The window built and its rows read, but not shown.
+void BM_Window_OpenUnpainted(benchmark::State &state)
+{
+    for (auto _ : state) {
+        auto w = std::make_unique<frmPersonnel>();
+        benchmark::DoNotOptimize(w->personnel().DataRows());
+        state.PauseTiming();
+        closeWindow(w);
+        state.ResumeTiming();
+    }
+}
+
+// The list of every active employee's key in order, as a long list is read
+// before its first page (part of the window's opening, not of the bare reads).
+void BM_Bare_EmployeeKeys(benchmark::State &state)
+{
+    Connection &c = *Globals().MainConnection;
+    for (auto _ : state) {
+        QSqlQuery q = c.exec(QStringLiteral("SELECT Personelid FROM personel WHERE Status = ? ORDER BY Personelid"), {1});
+        int n = 0;
+        while (q.next())
+            ++n;
+        benchmark::DoNotOptimize(n);
+    }
+}
+
+// The bare reads know the rows beforehand: the keys of the first page of the
+// list (the window reads the keys of every matching employee first), then
+// the first employee's sub-records.
+void BM_Bare_OpenFirstRows(benchmark::State &state)
+{
+    auto w = openWindow();
+    const BareSet b = bareSet(*w);
+    QVariantList page;
+    for (int r = 0; r < qMin(128, w->personnel().DataRows()); ++r)
+        page << employeeAt(*w, r);
+    const QVariant job = w->workHistory().DataRows() > 0 ? w->workHistory().Fields(QStringLiteral("SKQID"))->Value() : QVariant();
+    closeWindow(w);
+    Connection &c = *Globals().MainConnection;
+    for (auto _ : state) {
+        const RowSet rows = employeesByKey(c, b, page);
+        benchmark::DoNotOptimize(rows.size());
+        readEmployeeBare(c, b, page.value(0).toLongLong(), job);
+    }
+}
+
+// ---- moving through the employees ------------------------------------------------
+
+// The last rows of the list: the window moves to the last employee, then
+// steps through the rows before it.
+constexpr int kStepRows = 256;
+
+void BM_Window_MoveToLastEmployee(benchmark::State &state)
+{
+    auto w = openWindow();
+    DvEngine &e = w->personnel().engine();
+    const int last = e.DataRows() - 1;
+    for (auto _ : state) {
+        e.setCurrentRow(last);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        e.setCurrentRow(0);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    closeWindow(w);
+}
+
+void BM_Window_MovePerRow(benchmark::State &state)
+{
+    auto w = openWindow();
+    DvEngine &e = w->personnel().engine();
+    const int last = e.DataRows() - 1;
+    const int first = qMax(0, last - kStepRows + 1);
+    e.setCurrentRow(last);
+    int row = first;
+    for (auto _ : state) {
+        e.setCurrentRow(row);
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(w->education().DataRows());
+        row = row >= last ? first : row + 1;
+    }
+    closeWindow(w);
+}
+
+// The same moves without painting: the views re-read and their controls
+// filled, the screen not drawn (where the time of a move goes).
+void BM_Window_MovePerRowUnpainted(benchmark::State &state)
+{
+    auto w = openWindow();
+    DvEngine &e = w->personnel().engine();
+    const int last = e.DataRows() - 1;
+    const int first = qMax(0, last - kStepRows + 1);
+    e.setCurrentRow(last);
+    QCoreApplication::processEvents();
+    w->hide();
+    int row = first;
+    for (auto _ : state) {
+        e.setCurrentRow(row);
+        benchmark::DoNotOptimize(w->education().DataRows());
+        row = row >= last ? first : row + 1;
+    }
+    closeWindow(w);
+}
+
+void BM_Bare_MovePerRow(benchmark::State &state)
+{
+    auto w = openWindow();
+    const BareSet b = bareSet(*w);
+    DvEngine &e = w->personnel().engine();
+    const int last = e.DataRows() - 1;
+    const int first = qMax(0, last - kStepRows + 1);
+    // The employees and the first previous job of each, found beforehand.
+    std::vector<std::pair<qint64, QVariant>> rows;
+    for (int r = first; r <= last; ++r) {
+        e.setCurrentRow(r);
+        CXDataView &jobs = w->workHistory();
+        rows.emplace_back(employeeAt(*w, r), jobs.DataRows() > 0 ? jobs.Fields(QStringLiteral("SKQID"))->Value() : QVariant());
+    }
+    closeWindow(w);
+    Connection &c = *Globals().MainConnection;
+    size_t i = 0;
+    for (auto _ : state) {
+        // The employee's own row, then everything under it.
+        const RowSet row = employeesByKey(c, b, {rows[i].first});
+        benchmark::DoNotOptimize(row.size());
+        readEmployeeBare(c, b, rows[i].first, rows[i].second);
+        i = (i + 1) % rows.size();
+    }
+}
+
+BENCHMARK(BM_Window_OpenFirstRows)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Window_OpenUnpainted)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Bare_OpenFirstRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bare_EmployeeKeys)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Window_MoveToLastEmployee)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Window_MovePerRow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Window_MovePerRowUnpainted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bare_MovePerRow)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    gTarget = benchDatabase();
+    Globals().MainConnection = provisioning::open(gTarget, DatabaseKind::Personnel);
+    Globals().CurrentUserName = QStringLiteral("bench");
+    AccessList::instance().IsSuperUser = true;
+    // Nothing may wait for a click.
+    SetMessageHandler([](const QString &, int, const QString &) { return 0; });
+    CXDataView::setMessageHooks([](const QString &) {}, [](const QString &) { return false; });
+
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto ratio = [&](const char *ours, const char *bare, const char *what) {
+        const auto o = reporter.adjusted.find(ours), b = reporter.adjusted.find(bare);
+        if (o != reporter.adjusted.end() && b != reporter.adjusted.end() && b->second > 0)
+            std::printf("%-52s window %9.3f ms, bare %9.3f ms, ratio %5.2fx\n", what, o->second, b->second, o->second / b->second);
+    };
+    std::printf("\n");
+    ratio("BM_Window_OpenFirstRows/min_time:2.000", "BM_Bare_OpenFirstRows", "open the window, first rows painted:");
+    ratio("BM_Window_OpenUnpainted/min_time:2.000", "BM_Bare_OpenFirstRows", "the same, built and read but not shown:");
+    ratio("BM_Bare_EmployeeKeys", "BM_Bare_OpenFirstRows", "(of it: the keys of every active employee)");
+    ratio("BM_Window_MovePerRow", "BM_Bare_MovePerRow", "move one employee on, all views following:");
+    ratio("BM_Window_MovePerRowUnpainted", "BM_Bare_MovePerRow", "the same, views re-read but not painted:");
+    ratio("BM_Window_MoveToLastEmployee", "BM_Bare_MovePerRow", "jump to the last employee (vs one employee's reads):");
+    benchmark::Shutdown();
+    Globals().MainConnection.reset();
+    return 0;
+}
