@@ -79,9 +79,13 @@ TableMeta DbMeta::read(const QString &name)
             t.foreignKeys << ForeignKey{fks.value(i, 0).toString(), fks.value(i, 1).toString(), fks.value(i, 2).toString()};
         return t;
     }
+    // PostgreSQL: the system catalogue itself (the information schema views
+    // answer the same in a hundred times the time).
     const QString lower = name.toLower();
-    const RowSet cols = c.rows(QStringLiteral("SELECT column_name, data_type FROM information_schema.columns WHERE table_schema = current_schema() "
-                                              "AND table_name = ? ORDER BY ordinal_position"),
+    const RowSet cols = c.rows(QStringLiteral("SELECT a.attname, format_type(a.atttypid, NULL) FROM pg_attribute a "
+                                              "JOIN pg_class r ON r.oid = a.attrelid JOIN pg_namespace n ON n.oid = r.relnamespace "
+                                              "WHERE n.nspname = current_schema() AND r.relname = ? AND a.attnum > 0 AND NOT a.attisdropped "
+                                              "ORDER BY a.attnum"),
                                {lower});
     if (cols.isEmpty())
         return t;
@@ -90,22 +94,22 @@ TableMeta DbMeta::read(const QString &name)
         t.columns << cols.value(i, 0).toString();
         t.types << cols.value(i, 1).toString().toLower();
     }
-    const RowSet pk = c.rows(QStringLiteral(
-        "SELECT k.column_name FROM information_schema.table_constraints tc "
-        "JOIN information_schema.key_column_usage k ON k.constraint_name = tc.constraint_name AND k.table_schema = tc.table_schema "
-        "WHERE tc.table_schema = current_schema() AND tc.table_name = ? AND tc.constraint_type = 'PRIMARY KEY' ORDER BY k.ordinal_position"),
-        {lower});
+    const RowSet pk = c.rows(QStringLiteral("SELECT a.attname FROM pg_constraint k JOIN pg_class r ON r.oid = k.conrelid "
+                                            "JOIN pg_namespace n ON n.oid = r.relnamespace "
+                                            "CROSS JOIN LATERAL unnest(k.conkey) WITH ORDINALITY AS u(attnum, ord) "
+                                            "JOIN pg_attribute a ON a.attrelid = k.conrelid AND a.attnum = u.attnum "
+                                            "WHERE n.nspname = current_schema() AND r.relname = ? AND k.contype = 'p' ORDER BY u.ord"),
+                             {lower});
     for (int i = 0; i < pk.size(); ++i)
         t.primaryKey << pk.value(i, 0).toString();
-    const RowSet fks = c.rows(QStringLiteral(
-        "SELECT kcu.column_name, ccu.table_name, ccu.column_name FROM information_schema.table_constraints tc "
-        "JOIN information_schema.key_column_usage kcu ON kcu.constraint_name = tc.constraint_name AND kcu.table_schema = tc.table_schema "
-        "JOIN information_schema.referential_constraints rc ON rc.constraint_name = tc.constraint_name AND rc.constraint_schema = tc.table_schema "
-        "JOIN information_schema.key_column_usage ccu ON ccu.constraint_name = rc.unique_constraint_name "
-        "AND ccu.table_schema = rc.unique_constraint_schema AND ccu.ordinal_position = kcu.position_in_unique_constraint "
-        "WHERE tc.table_schema = current_schema() AND tc.table_name = ? AND tc.constraint_type = 'FOREIGN KEY' "
-        "ORDER BY tc.constraint_name, kcu.ordinal_position"),
-        {lower});
+    const RowSet fks = c.rows(QStringLiteral("SELECT a.attname, fr.relname, fa.attname FROM pg_constraint k "
+                                             "JOIN pg_class r ON r.oid = k.conrelid JOIN pg_namespace n ON n.oid = r.relnamespace "
+                                             "JOIN pg_class fr ON fr.oid = k.confrelid "
+                                             "CROSS JOIN LATERAL unnest(k.conkey, k.confkey) WITH ORDINALITY AS u(attnum, fattnum, ord) "
+                                             "JOIN pg_attribute a ON a.attrelid = k.conrelid AND a.attnum = u.attnum "
+                                             "JOIN pg_attribute fa ON fa.attrelid = k.confrelid AND fa.attnum = u.fattnum "
+                                             "WHERE n.nspname = current_schema() AND r.relname = ? AND k.contype = 'f' ORDER BY k.conname, u.ord"),
+                              {lower});
     for (int i = 0; i < fks.size(); ++i)
         t.foreignKeys << ForeignKey{fks.value(i, 0).toString(), fks.value(i, 1).toString(), fks.value(i, 2).toString()};
     return t;
