@@ -763,8 +763,9 @@ void buildReference(Connection &c, Reference &ref, const QString &user)
             type << s(name);
             types.push_back(type.execKey());
         }
-        Statement field(c, QStringLiteral("INSERT INTO tblReshteTahsili (ReshteName, ReshteTypeID, Description, CreateDate) "
-                                          "VALUES (?, ?, '', ?) RETURNING RTID"));
+        // Fields and specialisations are listed under the bachelor's degree.
+        Statement field(c, QStringLiteral("INSERT INTO tblReshteTahsili (ReshteName, ReshteTypeID, MadrakID, Description, CreateDate) "
+                                          "VALUES (?, ?, 7, '', ?) RETURNING RTID"));
         for (const FieldSpec &f : kFields) {
             field << s(f.name) << types[static_cast<size_t>(f.type)] << since;
             ref.fieldIds.push_back(field.execKey());
