@@ -10,6 +10,7 @@
 #include "server_date.h"
 #include "shamsi.h"
 #include "shamsid.h"
+#include "textkey.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,7 +29,9 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSplitter>
+#include <QStringListModel>
 #include <QStyledItemDelegate>
+#include <QAbstractProxyModel>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -133,8 +136,28 @@ void FrmHokm::buildWindow()
     m_dcbpid->setEditable(true);
     m_dcbpid->setInsertPolicy(QComboBox::NoInsert);
     m_dcbpid->setMinimumWidth(320);
-    m_dcbpid->completer()->setFilterMode(Qt::MatchContains);
-    m_dcbpid->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    // Part of a name or number finds the employee, whichever letter forms
+    // and digits were typed or stored.
+    m_dcbpid->setCompleter(nullptr);
+    m_employeeKeys = new QStringListModel(this);
+    m_completer = new QCompleter(m_employeeKeys, this);
+    m_completer->setFilterMode(Qt::MatchContains);
+    m_completer->setCaseSensitivity(Qt::CaseInsensitive);
+    m_completer->setCompletionMode(QCompleter::PopupCompletion);
+    m_completer->setWidget(m_dcbpid->lineEdit());
+    connect(m_dcbpid->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) {
+        m_completer->setCompletionPrefix(SearchKey(text.trimmed()));
+        if (!text.trimmed().isEmpty())
+            m_completer->complete();
+    });
+    connect(m_completer, QOverload<const QModelIndex &>::of(&QCompleter::activated), this, [this](const QModelIndex &index) {
+        const auto *proxy = qobject_cast<const QAbstractProxyModel *>(index.model());
+        const int row = proxy ? proxy->mapToSource(index).row() : index.row();
+        if (row >= 0 && row < m_dcbpid->count()) {
+            m_dcbpid->setCurrentIndex(row);
+            showDecrees();
+        }
+    });
     top->addWidget(m_dcbpid, 1);
     m_chkUnActive = new QCheckBox(QStringLiteral("نمايش پرسنل غير فعال"), m_strip);
     m_chkUnActive->setObjectName(QStringLiteral("CHKUnActive"));
@@ -396,8 +419,13 @@ void FrmHokm::bindEmployees()
     const RowSet rows = m_c.rows(QStringLiteral("SELECT PersonelID, Name FROM V_PersName WHERE Status = ? ORDER BY PersonelID"), {status});
     QSignalBlocker block(m_dcbpid);
     m_dcbpid->clear();
-    for (int r = 0; r < rows.size(); ++r)
+    QStringList keys;
+    keys.reserve(rows.size());
+    for (int r = 0; r < rows.size(); ++r) {
         m_dcbpid->addItem(rows.value(r, 1).toString(), rows.value(r, 0));
+        keys << SearchKey(rows.value(r, 1).toString());
+    }
+    m_employeeKeys->setStringList(keys);
     m_dcbpid->setCurrentIndex(-1);
     m_dcbpid->setEditText(QString());
 }

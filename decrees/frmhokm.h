@@ -21,6 +21,8 @@ class Connection;
 class MDIfrmPersonel;
 class QCheckBox;
 class QComboBox;
+class QCompleter;
+class QStringListModel;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -39,6 +41,7 @@ public:
     CXDataView &decrees() { return *m_dvHokm; }
     CXDataView &storedItems() { return *m_dvMazaya; }
     QComboBox *employeeCombo() const { return m_dcbpid; }
+    QCompleter *employeeCompleter() const { return m_completer; }
     QCheckBox *inactiveBox() const { return m_chkUnActive; }
     QTableWidget *payGrid() const { return m_fgMazaya; }
     QLabel *baseTotalLabel() const { return m_lbMazayaSum; }
@@ -116,6 +119,8 @@ private:
     QPushButton *m_cmdPerOld = nullptr, *m_cmdPrint = nullptr, *m_command1 = nullptr;
     QCheckBox *m_chkUnActive = nullptr;
     QComboBox *m_dcbpid = nullptr;
+    QCompleter *m_completer = nullptr;
+    QStringListModel *m_employeeKeys = nullptr;
     QWidget *m_picGrid = nullptr, *m_picDetails = nullptr, *m_picCommand = nullptr, *m_picNavigation = nullptr;
     QTabWidget *m_tab = nullptr;
     QWidget *m_itemGrid = nullptr, *m_itemNav = nullptr;

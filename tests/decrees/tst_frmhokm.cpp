@@ -15,7 +15,9 @@
 #include "shamsid.h"
 #include "test_target.h"
 
+#include <QAbstractProxyModel>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -162,6 +164,32 @@ private Q_SLOTS:
         QCOMPARE(w.baseTotalLabel()->text(),
                  FormatThousands(m_c->scalar(QStringLiteral("SELECT RiyalMazaya FROM MazayaAhkam WHERE AhkamId = ? AND MazayaId = 1"), {id})));
         QVERIFY(w.payGrid()->isHidden());
+        // Part of the family name typed with Arabic letters finds the employee.
+        const RowSet someone = m_c->rows(QStringLiteral("SELECT Personelid, PersonelFamily FROM personel WHERE Status = 1 AND "
+                                                        "(PersonelFamily LIKE ? OR PersonelFamily LIKE ?) ORDER BY Personelid LIMIT 1"),
+                                         {QStringLiteral("%\u06CC%"), QStringLiteral("%\u06A9%")});
+        QVERIFY(!someone.isEmpty());
+        const qint64 wanted = someone.value(0, 0).toLongLong();
+        QString typed = someone.value(0, 1).toString();
+        typed.replace(QChar(0x06CC), QChar(0x064A)).replace(QChar(0x06A9), QChar(0x0643));
+        QVERIFY(typed != someone.value(0, 1).toString());
+        QLineEdit *edit = w.employeeCombo()->lineEdit();
+        edit->clear();
+        for (QChar c : typed) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(edit, &press);
+        }
+        QCompleter *completer = w.employeeCompleter();
+        QVERIFY(completer->completionCount() >= 1);
+        bool found = false;
+        for (int i = 0; i < completer->completionCount() && !found; ++i) {
+            completer->setCurrentRow(i);
+            const QModelIndex at = completer->currentIndex();
+            const int row = qobject_cast<const QAbstractProxyModel *>(at.model())->mapToSource(at).row();
+            found = w.employeeCombo()->itemData(row).toLongLong() == wanted;
+        }
+        QVERIFY(found);
+
         // The inactive list holds other people.
         w.setShowInactive(true);
         QCOMPARE(w.employeeCombo()->count(), int(count(QStringLiteral("SELECT COUNT(*) FROM personel WHERE Status = 0"))));
