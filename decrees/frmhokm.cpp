@@ -542,11 +542,16 @@ void FrmHokm::onUnitChanged()
         if (editing())
             post->setValue(at < 0 ? QVariant() : kept);
     }
+    showParentUnit(unit);
+    onPostChanged();
+}
+
+void FrmHokm::showParentUnit(const QVariant &unit)
+{
     const QVariant parent = m_c.scalar(QStringLiteral("SELECT CAST(d.depid AS VARCHAR(15)) || ' _ ' || d.depname FROM Departeman d "
                                                       "WHERE d.depid IN (SELECT ParentID FROM Departeman WHERE depid = ?)"),
                                        {unit});
     m_lblsarparast->setText(QStringLiteral(" ( ") + parent.toString() + QStringLiteral(" ) "));
-    onPostChanged();
 }
 
 void FrmHokm::onPostChanged()
@@ -978,11 +983,7 @@ void FrmHokm::onFillDetails(const DvClip &clip, bool fetched)
         showTotals(id);
     }
     if (m_dvHokm->State() == StateBrowse && unitMatches()) {
-        const QVariant unit = clip(QStringLiteral("DepID"));
-        const QVariant parent = m_c.scalar(QStringLiteral("SELECT CAST(d.depid AS VARCHAR(15)) || ' _ ' || d.depname FROM Departeman d "
-                                                          "WHERE d.depid IN (SELECT ParentID FROM Departeman WHERE depid = ?)"),
-                                           {unit});
-        m_lblsarparast->setText(QStringLiteral(" ( ") + parent.toString() + QStringLiteral(" ) "));
+        showParentUnit(clip(QStringLiteral("DepID")));
         onPostChanged();
     }
 }

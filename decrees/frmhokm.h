@@ -98,6 +98,7 @@ private:
     void onAfterProcedure(int kind, const QVariantList &args);
     void onUnitChanged();
     void onPostChanged();
+    void showParentUnit(const QVariant &unit);
     void onEmploymentClicked();
     void limitCombo(const QString &field, const QString &condition);
     void liftFocusLimits();
