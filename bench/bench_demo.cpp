@@ -12,6 +12,7 @@
 #include "demo.h"
 #include "provision.h"
 
+#include <QSqlDriver>
 #include <QCoreApplication>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -72,7 +73,8 @@ void BM_FillDemoData(benchmark::State &state)
             names << tables.value(0).toString();
         double rows = 0;
         for (const QString &name : names)
-            rows += c->scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(name)).toDouble();
+            rows += c->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(c->database().driver()->escapeIdentifier(name, QSqlDriver::TableName)))
+                        .toDouble();
         gFillRows = rows;
         state.counters["employees"] = report.employees;
         state.counters["rows"] = rows;

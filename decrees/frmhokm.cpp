@@ -11,6 +11,7 @@
 #include "shamsi.h"
 #include "shamsid.h"
 #include "textkey.h"
+#include "viewframe.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -170,29 +171,14 @@ void FrmHokm::buildWindow()
     top->addWidget(m_cmdPerOld);
     root->addWidget(m_strip);
 
-    auto *split = new QSplitter(Qt::Vertical, this);
-    m_picGrid = new QWidget(split);
-    m_picGrid->setObjectName(QStringLiteral("picGrid"));
-    m_picGrid->setMinimumHeight(110);
-    auto *lower = new QWidget(split);
-    auto *ll = new QVBoxLayout(lower);
-    auto *bar = new QHBoxLayout;
-    m_picCommand = new QWidget(lower);
-    m_picCommand->setObjectName(QStringLiteral("picCommand"));
-    m_picNavigation = new QWidget(lower);
-    m_picNavigation->setObjectName(QStringLiteral("picNavigation"));
-    bar->addWidget(m_picCommand, 1);
-    bar->addWidget(m_picNavigation);
-    ll->addLayout(bar);
-
-    m_tab = new QTabWidget(lower);
-    m_tab->setObjectName(QStringLiteral("SSTab1"));
-    ll->addWidget(m_tab, 1);
-    split->addWidget(m_picGrid);
-    split->addWidget(lower);
-    split->setStretchFactor(0, 2);
-    split->setStretchFactor(1, 3);
-    root->addWidget(split, 1);
+    const ListAndTabs frame = MakeListAndTabs(this, QStringLiteral("picGrid"), 110, QStringLiteral("SSTab1"));
+    m_picGrid = frame.grid;
+    m_picCommand = frame.commands;
+    m_picNavigation = frame.navigation;
+    m_tab = frame.tabs;
+    frame.splitter->setStretchFactor(0, 2);
+    frame.splitter->setStretchFactor(1, 3);
+    root->addWidget(frame.splitter, 1);
 
     // First page: the details panel, the two labels, the pay-item grid.
     auto *page = new QWidget;

@@ -9,6 +9,7 @@
 #include "personnelrules.h"
 #include "shamsi.h"
 #include "textkey.h"
+#include "viewframe.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -163,33 +164,18 @@ void frmPersonnel::buildWindow()
     top->addWidget(m_search, 1);
     root->addLayout(top);
 
-    auto *split = new QSplitter(Qt::Vertical, this);
-    m_picMain = new QWidget(split);
-    m_picMain->setObjectName(QStringLiteral("picMain"));
-    m_picMain->setMinimumHeight(150);
-    auto *lower = new QWidget(split);
-    auto *ll = new QVBoxLayout(lower);
-    auto *bar = new QHBoxLayout;
-    m_picCommand = new QWidget(lower);
-    m_picCommand->setObjectName(QStringLiteral("picCommand"));
-    m_picNavigation = new QWidget(lower);
-    m_picNavigation->setObjectName(QStringLiteral("picNavigation"));
-    bar->addWidget(m_picCommand, 1);
-    bar->addWidget(m_picNavigation);
-    ll->addLayout(bar);
-
-    m_tabs = new QTabWidget(lower);
-    m_tabs->setObjectName(QStringLiteral("tabDetails"));
+    const ListAndTabs frame = MakeListAndTabs(this, QStringLiteral("picMain"), 150, QStringLiteral("tabDetails"));
+    m_picMain = frame.grid;
+    m_picCommand = frame.commands;
+    m_picNavigation = frame.navigation;
+    m_tabs = frame.tabs;
     const QStringList captions{QStringLiteral("اطلاعات شخصي"),   QStringLiteral("كسري مدارك"),      QStringLiteral("سوابق تحصيلي"),
                                QStringLiteral("سابقه کار"),       QStringLiteral("زبانهاي خارجي"),   QStringLiteral("افراد تحت تکفل"),
                                QStringLiteral("دوره هاي آموزشي"), QStringLiteral(" نمايش عكس / مليت"), QStringLiteral("مشخصات ضامن"),
                                QStringLiteral("مشخصات معرف")};
     for (const QString &c : captions)
         m_tabs->addTab(new QWidget, c);
-    ll->addWidget(m_tabs, 1);
-    split->addWidget(m_picMain);
-    split->addWidget(lower);
-    root->addWidget(split, 1);
+    root->addWidget(frame.splitter, 1);
 
     // Page 0: the details panel.
     auto *p0 = new QVBoxLayout(m_tabs->widget(PagePersonal));
