@@ -1,24 +1,24 @@
-#include "access.h"
-#include "connections.h"
-#include "cxdataview.h"
-#include "frmfilter.h"
-#include "appearance.h"
-#include "frmgetpass.h"
-#include "frmmnunameverify.h"
-#include "frmsetaccount2.h"
-#include "frmsetting.h"
-#include "frmrptviewer.h"
-#include "gridreport.h"
-#include "connections.h"
-#include "mainwindow.h"
-#include "frmhokm.h"
-#include "frmrprhokm.h"
-#include "frmpersonnel.h"
-#include "personnelrules.h"
-#include "menutable.h"
-#include "provision.h"
-#include "globals.h"
-#include "startup_options.h"
+#include "app/mainwindow.h"
+#include "dataview/cxdataview.h"
+#include "dataview/frmfilter.h"
+#include "db/provision.h"
+#include "decrees/frmhokm.h"
+#include "personnel/frmpersonnel.h"
+#include "personnel/personnelrules.h"
+#include "report/gridprint.h"
+#include "reports/frmrprhokm.h"
+#include "reports/frmrptviewer.h"
+#include "security/access.h"
+#include "security/frmgetpass.h"
+#include "security/frmmnunameverify.h"
+#include "security/frmsetaccount2.h"
+#include "session/connections.h"
+#include "session/globals.h"
+#include "session/menutable.h"
+#include "session/startup_options.h"
+#include "ui/appearance.h"
+#include "ui/frmsetting.h"
+#include "ui/prompts.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -59,6 +59,16 @@ void applyPersianFont(QApplication &app)
     }
 }
 
+// Messages on standard error instead of boxes; the other prompts as usual.
+class StderrPrompts : public DialogPrompts {
+public:
+    int message(const QString &text, int, const QString &title, QWidget *) override
+    {
+        std::fprintf(stderr, "%s\n", qPrintable(title.isEmpty() ? text : title + QStringLiteral(": ") + text));
+        return AnswerOk;
+    }
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -86,24 +96,11 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    // Messages of the non-UI routines as right-to-left message boxes.
-    // Scripted runs may ask for the messages on standard error instead of boxes.
-    const bool messagesToStderr = qEnvironmentVariableIsSet("PERSONNEL_MESSAGES_TO_STDERR");
-    SetMessageHandler([messagesToStderr](const QString &text, int buttons, const QString &title) {
-        if (messagesToStderr) {
-            std::fprintf(stderr, "%s\n", qPrintable(title.isEmpty() ? text : title + QStringLiteral(": ") + text));
-            return 0;
-        }
-        QMessageBox box;
-        box.setLayoutDirection(Qt::RightToLeft);
-        box.setWindowTitle(title.isEmpty() ? QStringLiteral("پيام سيستم") : title);
-        box.setText(text);
-        box.setIcon((buttons & 0x70) == 16 ? QMessageBox::Critical
-                        : (buttons & 0x70) == 48 ? QMessageBox::Warning
-                        : (buttons & 0x70) == 64 ? QMessageBox::Information
-                                                 : QMessageBox::NoIcon);
-        return box.exec();
-    });
+    // Every message, question and common dialog through one object: the
+    // dialogs, or (scripted runs) the messages on standard error.
+    static DialogPrompts dialogs;
+    static StderrPrompts toStderr;
+    InstallPrompts(qEnvironmentVariableIsSet("PERSONNEL_MESSAGES_TO_STDERR") ? static_cast<Prompts *>(&toStderr) : &dialogs);
 
     ProcessGlobals &g = Globals();
     g.programFolder = QCoreApplication::applicationDirPath();
@@ -120,10 +117,11 @@ int main(int argc, char *argv[])
     } else {
         g.target = DatabaseTarget::sqlite(options.sqliteFolder.isEmpty() ? DefaultDataFolder() : options.sqliteFolder);
     }
-    if (g.target.engine == Engine::Sqlite && !QDir(g.target.folder).exists(QStringLiteral("Common.sqlite"))) {
+    const Dialect &dialect = Dialect::of(g.target.engine);
+    if (!dialect.isServer() && !dialect.databaseExists(g.target, DatabaseKind::Common, nullptr)) {
         ShowMessage(QStringLiteral("بانك اطلاعاتي در اين پوشه ساخته نشده است:\n%1\n\npersonnel-admin init --sqlite \"%1\"")
                         .arg(g.target.folder),
-                    16, QStringLiteral("خطا"));
+                    MsgCritical, MessageTitle::Error);
         return 1;
     }
     if (!OpenSecurityConnection() || !OpenCommonConnection())
@@ -135,7 +133,7 @@ int main(int argc, char *argv[])
             items << qMakePair(item.nameText(), item.captionText());
         provisioning::registerMenuItems(*g.CommonConnection, items);
     } catch (const DbError &e) {
-        ShowMessage(e.userMessage(), 16, QStringLiteral("خطا"));
+        ShowMessage(e.userMessage(), MsgCritical, MessageTitle::Error);
     }
 
     // One copy per workstation and data folder.

@@ -1,69 +1,23 @@
-#include "mainwindow.h"
+#include "app/mainwindow.h"
 
-#include "access.h"
-#include "connections.h"
-#include "formaccess.h"
-#include "globals.h"
-#include "login.h"
-#include "preferences.h"
-#include "shamsi.h"
-#include "workstation.h"
+#include "calendar/shamsi.h"
+#include "security/access.h"
+#include "session/connections.h"
+#include "session/globals.h"
+#include "session/login.h"
+#include "session/preferences.h"
+#include "session/workstation.h"
+#include "ui/help.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTime>
 #include <QVBoxLayout>
-
-namespace {
-
-QHash<QString, MDIfrmPersonel::ScreenFactory> &screens()
-{
-    static QHash<QString, MDIfrmPersonel::ScreenFactory> s;
-    return s;
-}
-
-std::function<QString(const QString &, const QString &, bool)> &fileDialogHook()
-{
-    static std::function<QString(const QString &, const QString &, bool)> h;
-    return h;
-}
-
-} // namespace
-
-QWidget *MakeUnbuiltScreen(const QString &formName, const QString &caption)
-{
-    auto *w = new QWidget;
-    w->setObjectName(formName);
-    w->setWindowTitle(caption.trimmed());
-    w->setLayoutDirection(Qt::RightToLeft);
-    auto *l = new QVBoxLayout(w);
-    auto *label = new QLabel(QStringLiteral("این بخش هنوز ساخته نشده است"), w);
-    label->setObjectName(QStringLiteral("lblUnbuilt"));
-    label->setAlignment(Qt::AlignCenter);
-    l->addWidget(label);
-    auto *name = new QLabel(formName, w);
-    name->setAlignment(Qt::AlignCenter);
-    name->setEnabled(false);
-    l->addWidget(name);
-    w->resize(420, 160);
-    return w;
-}
-
-void MDIfrmPersonel::registerScreen(const QString &formName, ScreenFactory factory)
-{
-    screens().insert(formName.toLower(), std::move(factory));
-}
-
-void MDIfrmPersonel::setFileDialogHook(std::function<QString(const QString &, const QString &, bool)> hook)
-{
-    fileDialogHook() = std::move(hook);
-}
 
 MDIfrmPersonel::MDIfrmPersonel(QWidget *parent) : QMainWindow(parent)
 {
@@ -188,20 +142,6 @@ void MDIfrmPersonel::After_Login()
     setStatusText(QStringLiteral("Version"), QStringLiteral("نسخه : ") + QCoreApplication::applicationVersion());
 }
 
-QString MDIfrmPersonel::GetFileName_MdiMain(const QString &filter, const QString &defaultExt, bool showOpen)
-{
-    if (fileDialogHook())
-        return fileDialogHook()(filter, defaultExt, showOpen);
-    QFileDialog dialog(this);
-    dialog.setLayoutDirection(Qt::RightToLeft);
-    dialog.setNameFilter(filter);
-    dialog.setDefaultSuffix(QString(defaultExt).remove(QLatin1Char('.')));
-    dialog.setAcceptMode(showOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().first();
-}
-
 QMdiSubWindow *MDIfrmPersonel::showChild(QWidget *child, const QString &formName)
 {
     child->setAttribute(Qt::WA_DeleteOnClose);
@@ -241,8 +181,8 @@ QMdiSubWindow *MDIfrmPersonel::openItem(const QString &itemName)
             m_mdi->setActiveSubWindow(sub);
             return sub;
         }
-    const auto factory = screens().value(form.toLower());
-    QWidget *child = factory ? factory(*this) : MakeUnbuiltScreen(form, item->captionText());
+    const ScreenFactory factory = FindScreen(form);
+    QWidget *child = factory ? CreateScreen(factory, *this, form) : MakeUnbuiltScreen(form, item->captionText());
     if (!child)
         return nullptr;
     return showChild(child, form);

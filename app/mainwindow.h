@@ -3,7 +3,8 @@
 // every screen (each item is also an access item), its status bar shows who
 // works where, and After_Login turns a verified user into a working session.
 
-#include "menutable.h"
+#include "session/menutable.h"
+#include "ui/screenhost.h"
 
 #include <QHash>
 #include <QLabel>
@@ -11,36 +12,28 @@
 #include <QMdiArea>
 #include <QPointer>
 
-#include <functional>
-
 class QAction;
 class QMdiSubWindow;
 
-class MDIfrmPersonel : public QMainWindow {
+class MDIfrmPersonel : public QMainWindow, public ScreenHost {
     Q_OBJECT
 
 public:
     explicit MDIfrmPersonel(QWidget *parent = nullptr);
     ~MDIfrmPersonel() override;
 
-    // Screens register by their form name; a menu item whose screen is not
-    // registered opens a small window saying so.
-    using ScreenFactory = std::function<QWidget *(MDIfrmPersonel &)>;
-    static void registerScreen(const QString &formName, ScreenFactory factory);
-
-    void HideAllMenus();
-    void ApplyMenuAccess();
-    void After_Login();
-    // A file name from the shared dialog; empty when cancelled.
-    QString GetFileName_MdiMain(const QString &filter, const QString &defaultExt, bool showOpen);
-    static void setFileDialogHook(std::function<QString(const QString &filter, const QString &ext, bool open)> hook);
+    void HideAllMenus() override;
+    void ApplyMenuAccess() override;
+    void After_Login() override;
 
     // Opens (or brings forward) what a menu item opens.
-    QMdiSubWindow *openItem(const QString &itemName);
-    QAction *menuAction(const QString &itemName) const { return m_actions.value(itemName.toLower()); }
-    QMdiArea *mdiArea() const { return m_mdi; }
-    QString statusText(const QString &panel) const;
-    void setStatusText(const QString &panel, const QString &text);
+    QMdiSubWindow *openItem(const QString &itemName) override;
+    QMdiSubWindow *showScreen(QWidget *screen, const QString &formName) override { return showChild(screen, formName); }
+    QAction *menuAction(const QString &itemName) const override { return m_actions.value(itemName.toLower()); }
+    QMdiArea *mdiArea() const override { return m_mdi; }
+    QWidget *hostWindow() override { return this; }
+    QString statusText(const QString &panel) const override;
+    void setStatusText(const QString &panel, const QString &text) override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -55,6 +48,3 @@ private:
     QHash<QString, const MenuItemSpec *> m_items;
     QHash<QString, QPointer<QLabel>> m_panels;
 };
-
-// The window shown for a screen that is not built yet.
-QWidget *MakeUnbuiltScreen(const QString &formName, const QString &caption);

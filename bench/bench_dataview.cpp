@@ -7,15 +7,15 @@
 // a new one with BENCH_EMPLOYEES employees (default 20000) in a temporary
 // folder.
 
-#include "connection.h"
-#include "demo.h"
-#include "dvengine.h"
-#include "provision.h"
+#include "dataview/dvengine.h"
+#include "db/connection.h"
+#include "db/provision.h"
+#include "tools/demo.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
-#include "ratio_reporter.h"
+#include "bench/ratio_reporter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,17 +7,17 @@
 //
 // Number of employees: BENCH_EMPLOYEES (default 10000).
 
-#include "connection.h"
-#include "demo.h"
-#include "provision.h"
-#include "reportexport.h"
-#include "rpthokm.h"
-#include "shamsi.h"
+#include "calendar/shamsi.h"
+#include "db/connection.h"
+#include "db/provision.h"
+#include "report/reportexport.h"
+#include "reports/rpthokm.h"
+#include "tools/demo.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
-#include "ratio_reporter.h"
+#include "bench/ratio_reporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -89,7 +89,7 @@ void BM_ListLayout_ToPdf(benchmark::State &state)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (qEnvironmentVariableIntValue("BENCH_EMPLOYEES") > 0)
         gEmployees = qEnvironmentVariableIntValue("BENCH_EMPLOYEES");

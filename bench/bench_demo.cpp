@@ -8,16 +8,16 @@
 //
 // Number of employees: DEMO_EMPLOYEES or --employees=N (default 100000).
 
-#include "connection.h"
-#include "demo.h"
-#include "provision.h"
+#include "db/connection.h"
+#include "db/provision.h"
+#include "tools/demo.h"
 
 #include <QSqlDriver>
 #include <QCoreApplication>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include "ratio_reporter.h"
+#include "bench/ratio_reporter.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>

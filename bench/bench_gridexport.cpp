@@ -5,13 +5,13 @@
 // Rows: GRID_ROWS (default 100000) employees of a demo database made in a
 // temporary folder (or BENCH_DATA=<folder made by personnel-admin demo>).
 
-#include "connection.h"
-#include "cxdataview.h"
-#include "demo.h"
-#include "gridexport.h"
-#include "provision.h"
-#include "ratio_reporter.h"
-#include "xlsxexport.h"
+#include "bench/ratio_reporter.h"
+#include "dataview/cxdataview.h"
+#include "dataview/gridexport.h"
+#include "db/connection.h"
+#include "db/provision.h"
+#include "report/xlsxexport.h"
+#include "tools/demo.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -9,21 +9,22 @@
 // one made once with BENCH_EMPLOYEES employees (default 100000) and kept in
 // the user's cache folder (personnel-bench/demo-<employees>) for later runs.
 
-#include "access.h"
-#include "connection.h"
-#include "cxdataview.h"
-#include "demo.h"
-#include "frmpersonnel.h"
-#include "globals.h"
-#include "personnelrules.h"
-#include "provision.h"
+#include "dataview/cxdataview.h"
+#include "db/connection.h"
+#include "db/provision.h"
+#include "personnel/frmpersonnel.h"
+#include "personnel/personnelrules.h"
+#include "security/access.h"
+#include "session/globals.h"
+#include "tools/demo.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 
-#include "ratio_reporter.h"
+#include "bench/ratio_reporter.h"
+#include "tests/support/recordingprompts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -326,8 +327,7 @@ int main(int argc, char **argv)
     Globals().CurrentUserName = QStringLiteral("bench");
     AccessList::instance().IsSuperUser = true;
     // Nothing may wait for a click.
-    SetMessageHandler([](const QString &, int, const QString &) { return 0; });
-    CXDataView::setMessageHooks([](const QString &) {}, [](const QString &) { return false; });
+    RecordingPrompts quiet; // no message box stops the run
 
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -4,20 +4,22 @@
 //
 // BENCH_PAGES changes the number of pages (default 1000).
 
-#include "report.h"
-#include "reportexport.h"
-#include "rowset.h"
+#include "db/rowset.h"
+#include "report/report.h"
+#include "report/reportexport.h"
 
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
-#include "ratio_reporter.h"
+#include "bench/ratio_reporter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -57,10 +59,10 @@ public:
 
 void makeRows()
 {
-    const QStringList names = {"احمد", "مريم", "علي", "زهرا", "حسين", "فاطمه", "رضا", "سارا", "مهدي", "نرگس"};
-    const QStringList families = {"رضايي", "كاظمي", "محمدي", "حسيني", "كريمي", "نوري", "جعفري", "اميني", "صادقي", "رحيمي"};
-    const QStringList posts = {"كارشناس", "كارمند", "مدير", "سرپرست", "تكنسين"};
-    gRows.columns = {"id", "name", "family", "hired", "pay", "post"};
+    const QStringList names = {u"احمد"_s, u"مريم"_s, u"علي"_s, u"زهرا"_s, u"حسين"_s, u"فاطمه"_s, u"رضا"_s, u"سارا"_s, u"مهدي"_s, u"نرگس"_s};
+    const QStringList families = {u"رضايي"_s, u"كاظمي"_s, u"محمدي"_s, u"حسيني"_s, u"كريمي"_s, u"نوري"_s, u"جعفري"_s, u"اميني"_s, u"صادقي"_s, u"رحيمي"_s};
+    const QStringList posts = {u"كارشناس"_s, u"كارمند"_s, u"مدير"_s, u"سرپرست"_s, u"تكنسين"_s};
+    gRows.columns = {u"id"_s, u"name"_s, u"family"_s, u"hired"_s, u"pay"_s, u"post"_s};
     const int rows = gPages * kRowsPerPage;
     for (int i = 0; i < rows; ++i)
         gRows.rows.append({1000 + i, names[i % 10], families[(i / 10) % 10] + QStringLiteral(" ") + names[(i / 7) % 10],

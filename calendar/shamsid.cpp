@@ -1,6 +1,6 @@
-#include "shamsid.h"
+#include "calendar/shamsid.h"
 
-#include "shamsi.h"
+#include "calendar/shamsi.h"
 
 #include <QApplication>
 #include <QFocusEvent>

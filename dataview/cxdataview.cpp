@@ -1,11 +1,13 @@
-#include "cxdataview.h"
+#include "dataview/cxdataview.h"
 
-#include "connection.h"
-#include "cxinterface.h"
-#include "dvgrid.h"
-#include "shamsi.h"
-#include "shamsid.h"
-#include "textkey.h"
+#include "ui/prompts.h"
+
+#include "calendar/shamsi.h"
+#include "calendar/shamsid.h"
+#include "dataview/cxinterface.h"
+#include "dataview/dvgrid.h"
+#include "db/connection.h"
+#include "db/textkey.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -74,18 +76,6 @@ std::function<void(CXDataView &)> &printHandler()
     return h;
 }
 
-std::function<void(const QString &)> &messageHook()
-{
-    static std::function<void(const QString &)> h;
-    return h;
-}
-
-std::function<bool(const QString &)> &questionHook()
-{
-    static std::function<bool(const QString &)> h;
-    return h;
-}
-
 void placeIn(QWidget *container, QWidget *child)
 {
     if (!container->layout()) {
@@ -99,11 +89,6 @@ void placeIn(QWidget *container, QWidget *child)
 
 void CXDataView::setShowFilterHandler(std::function<void(CXDataView &)> handler) { filterHandler() = std::move(handler); }
 void CXDataView::setPrintHandler(std::function<void(CXDataView &)> handler) { printHandler() = std::move(handler); }
-void CXDataView::setMessageHooks(std::function<void(const QString &)> message, std::function<bool(const QString &)> question)
-{
-    messageHook() = std::move(message);
-    questionHook() = std::move(question);
-}
 
 QColor CXDataView::fromWindowsColor(quint32 bgr)
 {
@@ -724,25 +709,13 @@ void CXDataView::updateColours()
 
 void CXDataView::showMessage(const QString &text)
 {
-    if (messageHook()) {
-        messageHook()(text);
-        return;
-    }
     QWidget *parent = m_grid ? m_grid->window() : (m_details ? m_details->window() : nullptr);
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("پيام سيستم"), text, QMessageBox::Ok, parent);
-    box.setLayoutDirection(Qt::RightToLeft);
-    box.exec();
+    CurrentPrompts().message(text, MsgExclamation, TitleText(MessageTitle::SystemMessage), parent);
 }
 
 bool CXDataView::askDelete(const QString &question)
 {
-    if (questionHook())
-        return questionHook()(question);
-    QWidget *parent = m_grid ? m_grid->window() : nullptr;
-    QMessageBox box(QMessageBox::Question, QStringLiteral("حذف"), question, QMessageBox::Yes | QMessageBox::No, parent);
-    box.setLayoutDirection(Qt::RightToLeft);
-    box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return CurrentPrompts().question(question, TitleText(MessageTitle::Delete), m_grid ? m_grid->window() : nullptr);
 }
 
 void CXDataView::ShowFilter()

@@ -9,8 +9,8 @@
 // (+ field properties), EditInGrid, SQLOrderBy / setSQLWhere, children's
 // setParent, then Refresh on the master.
 
-#include "dvengine.h"
-#include "dvgrid.h"
+#include "dataview/dvengine.h"
+#include "dataview/dvgrid.h"
 
 #include <QColor>
 #include <QSet>
@@ -125,7 +125,6 @@ public:
     static void setPrintHandler(std::function<void(CXDataView &)> handler);
     // Replaces the message boxes (tests, scripted runs): messages, and the
     // yes/no question before a delete.
-    static void setMessageHooks(std::function<void(const QString &)> message, std::function<bool(const QString &)> question);
 
     // Inside a BindDBComponent handler: the engine leaves that control alone.
     void IgnoreDefaultAction() { m_ignoreDefault = true; }

@@ -1,6 +1,6 @@
-#include "cxinterface.h"
+#include "dataview/cxinterface.h"
 
-#include "dvengine.h"
+#include "dataview/dvengine.h"
 
 #include <QHash>
 #include <QPainter>

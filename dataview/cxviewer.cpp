@@ -1,7 +1,7 @@
-#include "cxviewer.h"
+#include "dataview/cxviewer.h"
 
-#include "connection.h"
-#include "dvgrid.h"
+#include "dataview/dvgrid.h"
+#include "db/connection.h"
 
 #include <QAbstractItemView>
 #include <QEvent>

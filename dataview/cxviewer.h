@@ -8,7 +8,7 @@
 // DataSource, or ViewName with SQLWhere / SQLOrderBy; Refresh. A grid whose
 // FlexGrid().rows() is 1 holds only its caption row: nothing to show.
 
-#include "cxdataview.h"
+#include "dataview/cxdataview.h"
 
 #include <QObject>
 #include <QPointer>

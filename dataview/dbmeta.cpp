@@ -1,6 +1,6 @@
-#include "dbmeta.h"
+#include "dataview/dbmeta.h"
 
-#include "connection.h"
+#include "db/connection.h"
 
 bool TableMeta::hasColumn(const QString &name) const
 {
@@ -53,65 +53,14 @@ const TableMeta &DbMeta::table(const QString &name)
 
 TableMeta DbMeta::read(const QString &name)
 {
+    const CatalogTable c = m_connection.dialect().readTable(m_connection, name);
     TableMeta t;
-    Connection &c = m_connection;
-    if (c.dialect().isSqlite()) {
-        // Pragmas take no bound values; the name is checked against the
-        // catalogue first and only its own spelling is used.
-        const QVariant real = c.scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') AND LOWER(name) = LOWER(?)"), {name});
-        if (real.isNull())
-            return t;
-        const QString table = real.toString();
-        t.exists = true;
-        const RowSet cols = c.rows(QStringLiteral("SELECT name, pk, type FROM pragma_table_xinfo(?) ORDER BY cid"), {table});
-        QList<QPair<int, QString>> pk;
-        for (int i = 0; i < cols.size(); ++i) {
-            t.columns << cols.value(i, 0).toString();
-            t.types << cols.value(i, 2).toString().toLower();
-            if (cols.value(i, 1).toInt() > 0)
-                pk << qMakePair(cols.value(i, 1).toInt(), cols.value(i, 0).toString());
-        }
-        std::sort(pk.begin(), pk.end());
-        for (const auto &p : pk)
-            t.primaryKey << p.second;
-        const RowSet fks = c.rows(QStringLiteral("SELECT \"from\", \"table\", \"to\" FROM pragma_foreign_key_list(?) ORDER BY id, seq"), {table});
-        for (int i = 0; i < fks.size(); ++i)
-            t.foreignKeys << ForeignKey{fks.value(i, 0).toString(), fks.value(i, 1).toString(), fks.value(i, 2).toString()};
-        return t;
-    }
-    // PostgreSQL: the system catalogue itself (the information schema views
-    // answer the same in a hundred times the time).
-    const QString lower = name.toLower();
-    const RowSet cols = c.rows(QStringLiteral("SELECT a.attname, format_type(a.atttypid, NULL) FROM pg_attribute a "
-                                              "JOIN pg_class r ON r.oid = a.attrelid JOIN pg_namespace n ON n.oid = r.relnamespace "
-                                              "WHERE n.nspname = current_schema() AND r.relname = ? AND a.attnum > 0 AND NOT a.attisdropped "
-                                              "ORDER BY a.attnum"),
-                               {lower});
-    if (cols.isEmpty())
-        return t;
-    t.exists = true;
-    for (int i = 0; i < cols.size(); ++i) {
-        t.columns << cols.value(i, 0).toString();
-        t.types << cols.value(i, 1).toString().toLower();
-    }
-    const RowSet pk = c.rows(QStringLiteral("SELECT a.attname FROM pg_constraint k JOIN pg_class r ON r.oid = k.conrelid "
-                                            "JOIN pg_namespace n ON n.oid = r.relnamespace "
-                                            "CROSS JOIN LATERAL unnest(k.conkey) WITH ORDINALITY AS u(attnum, ord) "
-                                            "JOIN pg_attribute a ON a.attrelid = k.conrelid AND a.attnum = u.attnum "
-                                            "WHERE n.nspname = current_schema() AND r.relname = ? AND k.contype = 'p' ORDER BY u.ord"),
-                             {lower});
-    for (int i = 0; i < pk.size(); ++i)
-        t.primaryKey << pk.value(i, 0).toString();
-    const RowSet fks = c.rows(QStringLiteral("SELECT a.attname, fr.relname, fa.attname FROM pg_constraint k "
-                                             "JOIN pg_class r ON r.oid = k.conrelid JOIN pg_namespace n ON n.oid = r.relnamespace "
-                                             "JOIN pg_class fr ON fr.oid = k.confrelid "
-                                             "CROSS JOIN LATERAL unnest(k.conkey, k.confkey) WITH ORDINALITY AS u(attnum, fattnum, ord) "
-                                             "JOIN pg_attribute a ON a.attrelid = k.conrelid AND a.attnum = u.attnum "
-                                             "JOIN pg_attribute fa ON fa.attrelid = k.confrelid AND fa.attnum = u.fattnum "
-                                             "WHERE n.nspname = current_schema() AND r.relname = ? AND k.contype = 'f' ORDER BY k.conname, u.ord"),
-                              {lower});
-    for (int i = 0; i < fks.size(); ++i)
-        t.foreignKeys << ForeignKey{fks.value(i, 0).toString(), fks.value(i, 1).toString(), fks.value(i, 2).toString()};
+    t.exists = c.exists;
+    t.columns = c.columns;
+    t.types = c.types;
+    t.primaryKey = c.primaryKey;
+    for (const CatalogForeignKey &f : c.foreignKeys)
+        t.foreignKeys << ForeignKey{f.column, f.refTable, f.refColumn};
     return t;
 }
 

@@ -1,8 +1,8 @@
-#include "dvengine.h"
+#include "dataview/dvengine.h"
 
-#include "connection.h"
-#include "shamsi.h"
-#include "textkey.h"
+#include "calendar/shamsi.h"
+#include "db/connection.h"
+#include "db/textkey.h"
 
 #include <QCryptographicHash>
 
@@ -459,14 +459,29 @@ DvClip DvEngine::clipOfBuffer() const
     return clip;
 }
 
+bool DvEngine::guarded(const std::function<void()> &callback)
+{
+    // A screen's callback that fails on the database must not end the
+    // program: its message is shown and the caller cancels what it did.
+    try {
+        callback();
+        return true;
+    } catch (const DbError &e) {
+        message(e.userMessage());
+    } catch (const std::exception &e) {
+        message(QStringLiteral("خطاي پيش بيني نشده: ") + QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}
+
 void DvEngine::fillDetails()
 {
     m_original = m_current >= 0 ? m_rows.row(m_current) : QVariantList();
     m_buffer = m_original;
     if (onFillDetailsWithData)
-        onFillDetailsWithData(clipOfBuffer(), m_current >= 0);
+        guarded([&] { onFillDetailsWithData(clipOfBuffer(), m_current >= 0); });
     if (onCurrentChanged)
-        onCurrentChanged(m_current);
+        guarded([&] { onCurrentChanged(m_current); });
     followMaster();
 }
 
@@ -497,8 +512,8 @@ bool DvEngine::command(int code)
     if (!commandAllowed(code))
         return false;
     bool cancel = false;
-    if (onCommandClick)
-        onCommandClick(code, cancel);
+    if (onCommandClick && !guarded([&] { onCommandClick(code, cancel); }))
+        cancel = true;
     if (cancel)
         return false;
     bool done = false;
@@ -533,7 +548,7 @@ bool DvEngine::command(int code)
         break;
     }
     if (done && onAfterCommandClick)
-        onAfterCommandClick(code);
+        guarded([&] { onAfterCommandClick(code); });
     return done;
 }
 
@@ -562,7 +577,7 @@ void DvEngine::startNew()
         }
     }
     if (onFillDetailsWithData)
-        onFillDetailsWithData(clipOfBuffer(), false);
+        guarded([&] { onFillDetailsWithData(clipOfBuffer(), false); });
 }
 
 void DvEngine::startEdit()
@@ -600,8 +615,16 @@ bool DvEngine::validate(QStringList &errors)
                               .arg(f->MaxValue.value_or(n));
         }
     }
-    if (onGetDataValidation)
-        onGetDataValidation(clipOfBuffer(), errors);
+    if (onGetDataValidation) {
+        // A check that cannot reach the database refuses the save.
+        try {
+            onGetDataValidation(clipOfBuffer(), errors);
+        } catch (const DbError &e) {
+            errors << e.userMessage();
+        } catch (const std::exception &e) {
+            errors << QStringLiteral("خطاي پيش بيني نشده: ") + QString::fromLocal8Bit(e.what());
+        }
+    }
     return errors.isEmpty();
 }
 

@@ -9,8 +9,8 @@
 // 8 Print; states 0 browsing, 1 adding, 2 editing; rights 8 view, 1 add,
 // 2 edit, 4 delete (15 all).
 
-#include "dvquery.h"
-#include "dvrows.h"
+#include "dataview/dvquery.h"
+#include "dataview/dvrows.h"
 
 #include <QHash>
 #include <QString>
@@ -194,6 +194,8 @@ private:
     void startNew();
     void startEdit();
     void message(const QString &text);
+    // Runs a screen callback; a failure is shown and gives false.
+    bool guarded(const std::function<void()> &callback);
     QVariantList writableValues(QStringList *columns) const;
 
     Connection &m_connection;

@@ -1,8 +1,8 @@
-#include "dvfilter.h"
+#include "dataview/dvfilter.h"
 
-#include "dvengine.h"
-#include "shamsi.h"
-#include "textkey.h"
+#include "calendar/shamsi.h"
+#include "dataview/dvengine.h"
+#include "db/textkey.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
-#include "dvgrid.h"
+#include "dataview/dvgrid.h"
 
-#include "dvengine.h"
+#include "dataview/dvengine.h"
 
 #include <QHeaderView>
 #include <QTableView>

@@ -1,6 +1,6 @@
-#include "dvquery.h"
+#include "dataview/dvquery.h"
 
-#include "connection.h"
+#include "db/connection.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 // a table joined once keeps its name too, a table joined again gets an alias
 // (City, City_2, City_3). Every selected item is read by position.
 
-#include "dbmeta.h"
-#include "fieldnames.h"
+#include "dataview/dbmeta.h"
+#include "dataview/fieldnames.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "dvrows.h"
+#include "dataview/dvrows.h"
 
-#include "connection.h"
+#include "db/connection.h"
 
 void DvRows::clear()
 {

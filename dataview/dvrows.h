@@ -5,8 +5,8 @@
 // so memory follows the rows looked at, not the rows matched. Everything else
 // (composite keys, complete SELECTs, rows handed over) is held in full.
 
-#include "dvquery.h"
-#include "rowset.h"
+#include "dataview/dvquery.h"
+#include "db/rowset.h"
 
 #include <QHash>
 #include <QList>

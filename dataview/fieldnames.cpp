@@ -1,4 +1,4 @@
-#include "fieldnames.h"
+#include "dataview/fieldnames.h"
 
 #include <QRegularExpression>
 

@@ -1,8 +1,8 @@
-#include "frmexporttoexcel.h"
+#include "dataview/frmexporttoexcel.h"
 
-#include "dvgrid.h"
-#include "gridexport.h"
-#include "xlsxexport.h"
+#include "dataview/dvgrid.h"
+#include "dataview/gridexport.h"
+#include "report/xlsxexport.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -1,7 +1,7 @@
-#include "frmfilter.h"
+#include "dataview/frmfilter.h"
 
-#include "cxdataview.h"
-#include "dvengine.h"
+#include "dataview/cxdataview.h"
+#include "dataview/dvengine.h"
 
 #include <QApplication>
 #include <QComboBox>

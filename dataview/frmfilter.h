@@ -8,7 +8,7 @@
 // FilterClip, never SQL); a stored text that does not read back, or that
 // names a field the view does not have, is refused when chosen.
 
-#include "dvfilter.h"
+#include "dataview/dvfilter.h"
 
 #include <QDialog>
 #include <QList>

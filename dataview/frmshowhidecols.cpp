@@ -1,7 +1,7 @@
-#include "frmshowhidecols.h"
+#include "dataview/frmshowhidecols.h"
 
-#include "connection.h"
-#include "dvgrid.h"
+#include "dataview/dvgrid.h"
+#include "db/connection.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -1,7 +1,9 @@
-#include "gridexport.h"
+#include "dataview/gridexport.h"
 
-#include "dvgrid.h"
-#include "frmexporttoexcel.h"
+#include "ui/prompts.h"
+
+#include "dataview/dvgrid.h"
+#include "dataview/frmexporttoexcel.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -22,12 +24,6 @@
 #include <cmath>
 
 namespace {
-
-GridExportHooks &hooks()
-{
-    static GridExportHooks h;
-    return h;
-}
 
 quint64 cellId(int row, int col) { return (quint64(quint32(row)) << 32) | quint32(col); }
 
@@ -272,49 +268,24 @@ bool writeChunk(QSaveFile &file, QString &buffer)
 
 } // namespace
 
-GridExportHooks setGridExportHooks(const GridExportHooks &h)
-{
-    GridExportHooks old = hooks();
-    hooks() = h;
-    return old;
-}
-
 QString GridExportAskSaveFile(QWidget *parent, const QString &filter, const QString &defaultSuffix)
 {
-    QString name;
-    if (hooks().askSaveFile) {
-        name = hooks().askSaveFile(parent, filter, defaultSuffix);
-    } else {
-        QFileDialog dialog(parent);
-        dialog.setLayoutDirection(Qt::RightToLeft);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setNameFilter(filter);
-        dialog.setDefaultSuffix(defaultSuffix);
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            name = dialog.selectedFiles().constFirst();
-    }
+    QString name = CurrentPrompts().fileName(filter, defaultSuffix, false, parent);
     if (!name.isEmpty() && !defaultSuffix.isEmpty() && QFileInfo(name).suffix().isEmpty())
         name += QLatin1Char('.') + defaultSuffix;
     return name;
 }
 
-bool GridExportOpenUrl(const QUrl &url)
-{
-    if (hooks().openUrl)
-        return hooks().openUrl(url);
-    return QDesktopServices::openUrl(url);
-}
+bool GridExportOpenUrl(const QUrl &url) { return CurrentPrompts().openUrl(url); }
 
 void GridExportMessage(QWidget *parent, const QString &title, const QString &text, QMessageBox::Icon icon)
 {
-    if (hooks().message) {
-        hooks().message(parent, title, text, icon);
-        return;
-    }
-    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
-    box.setLayoutDirection(Qt::RightToLeft);
-    box.exec();
+    const int buttons = icon == QMessageBox::Critical      ? MsgCritical
+                        : icon == QMessageBox::Warning     ? MsgExclamation
+                        : icon == QMessageBox::Information ? MsgInformation
+                        : icon == QMessageBox::Question    ? MsgQuestion
+                                                           : 0;
+    CurrentPrompts().message(text, buttons, title, parent);
 }
 
 bool GridTextIsNumber(const QString &text)

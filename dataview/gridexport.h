@@ -12,7 +12,7 @@
 // through replaceable hooks, so scripted runs and tests never block on a
 // dialog or start another program.
 
-#include "xlsxexport.h"
+#include "report/xlsxexport.h"
 
 #include <QMessageBox>
 #include <QString>
@@ -24,18 +24,7 @@ class DvFlexGrid;
 class QTableView;
 class QWidget;
 
-struct GridExportHooks {
-    // The save dialog: returns the chosen file name, empty when cancelled.
-    std::function<QString(QWidget *parent, const QString &filter, const QString &defaultSuffix)> askSaveFile;
-    // Opens a file with its program, or a folder in the file manager.
-    std::function<bool(const QUrl &url)> openUrl;
-    // A message to the user (title, text, icon).
-    std::function<void(QWidget *parent, const QString &title, const QString &text, QMessageBox::Icon icon)> message;
-};
-// Installs hooks (members left empty fall back to the real dialogs,
-// QDesktopServices and message boxes); returns the ones in place before.
-GridExportHooks setGridExportHooks(const GridExportHooks &hooks);
-// Through the hooks (or the real thing): used by the export dialog.
+// Through the program's prompts: used by the export dialog.
 QString GridExportAskSaveFile(QWidget *parent, const QString &filter, const QString &defaultSuffix);
 bool GridExportOpenUrl(const QUrl &url);
 void GridExportMessage(QWidget *parent, const QString &title, const QString &text, QMessageBox::Icon icon);

@@ -1,6 +1,6 @@
-#include "gridprop.h"
+#include "dataview/gridprop.h"
 
-#include "dvgrid.h"
+#include "dataview/dvgrid.h"
 
 #include <QColor>
 #include <QHeaderView>

@@ -1,4 +1,4 @@
-#include "viewframe.h"
+#include "dataview/viewframe.h"
 
 #include <QHBoxLayout>
 #include <QSplitter>

@@ -1,6 +1,6 @@
-#include "connection.h"
+#include "db/connection.h"
 
-#include "procedures.h"
+#include "db/procedures.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -72,17 +72,9 @@ DbError DbError::fromSqlError(const QSqlError &error, const QString &context)
 
 // ---- Connection ------------------------------------------------------------------
 
-Connection::Connection(Engine engine) : m_dialect(engine), m_name(uniqueConnectionName()) {}
+Connection::Connection(Engine engine) : m_dialect(&Dialect::of(engine)), m_name(uniqueConnectionName()) {}
 
 Connection::~Connection() { Done(); }
-
-QString Connection::sqliteFile() const
-{
-    if (engine() != Engine::Sqlite)
-        return QString();
-    const QString folder = SQLServerName.isEmpty() ? QStringLiteral(".") : SQLServerName;
-    return QDir(folder).filePath(SQLDatabaseName + QStringLiteral(".sqlite"));
-}
 
 void Connection::LoadIniData()
 {
@@ -105,7 +97,7 @@ bool Connection::SaveAllIniData() const
         return false;
     QSettings ini(IniFileName, QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("Connection"));
-    ini.setValue(QStringLiteral("Engine"), engine() == Engine::Sqlite ? QStringLiteral("sqlite") : QStringLiteral("postgres"));
+    ini.setValue(QStringLiteral("Engine"), m_dialect->settingsName());
     ini.setValue(QStringLiteral("Server"), SQLServerName);
     ini.setValue(QStringLiteral("Port"), Port);
     if (IniFileSectionHasDBName)
@@ -124,36 +116,16 @@ bool Connection::OpenConnection()
     Done();
     LoadIniData();
     m_lastError.clear();
-    QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect.driverName(), m_name);
+    QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_name);
     if (!db.isValid()) {
-        m_lastError = QStringLiteral("the database driver %1 is not installed").arg(m_dialect.driverName());
+        m_lastError = QStringLiteral("the database driver %1 is not installed").arg(m_dialect->driverName());
         QSqlDatabase::removeDatabase(m_name);
         return false;
     }
-    if (engine() == Engine::Sqlite) {
-        const QString file = sqliteFile();
-        if (!CreateIfMissing && !QFileInfo::exists(file)) {
-            m_lastError = QStringLiteral("the database file %1 does not exist").arg(file);
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(m_name);
-            return false;
-        }
-        db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qMax(1, ConnectionTimeout) * 1000));
-    } else {
-        db.setHostName(SQLServerName);
-        if (Port > 0)
-            db.setPort(Port);
-        db.setDatabaseName(SQLDatabaseName.toLower());
-        db.setUserName(SQLUserId);
-        if (!SQLPassword.isEmpty())
-            db.setPassword(SQLPassword);
-        QStringList options;
-        if (ConnectionTimeout > 0)
-            options << QStringLiteral("connect_timeout=%1").arg(ConnectionTimeout);
-        for (const QString &o : Options.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-            options << o.trimmed();
-        db.setConnectOptions(options.join(QLatin1Char(';')));
+    if (!m_dialect->prepare(db, *this, &m_lastError)) {
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+        return false;
     }
     if (!db.open()) {
         m_lastError = db.lastError().text();
@@ -163,13 +135,8 @@ bool Connection::OpenConnection()
     }
     QSqlQuery q(db);
     bool ok = true;
-    if (engine() == Engine::Sqlite) {
-        ok = q.exec(QStringLiteral("PRAGMA foreign_keys = ON")) && q.exec(QStringLiteral("PRAGMA journal_mode = WAL"))
-            && q.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
-    } else {
-        ok = q.exec(QStringLiteral("SET statement_timeout = %1").arg(qMax(0, CommandTimeout) * 1000))
-            && q.exec(QStringLiteral("SET client_min_messages = WARNING"));
-    }
+    for (const QString &statement : m_dialect->sessionStatements(*this))
+        ok = ok && q.exec(statement);
     if (!ok) {
         m_lastError = q.lastError().text();
         q = QSqlQuery();
@@ -253,16 +220,7 @@ void Connection::begin()
     if (!db.isOpen())
         throw DbError(DbError::Kind::Connection, QStringLiteral("the connection is not open"));
     if (m_depth == 0) {
-        if (engine() == Engine::Sqlite) {
-            // Take the file's write lock now (waiting out the busy time): a
-            // transaction that read first and wrote later would otherwise be
-            // refused outright when another workstation wrote in between.
-            QSqlQuery q(db);
-            if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
-                throw DbError::fromSqlError(q.lastError(), QStringLiteral("begin"));
-        } else if (!db.transaction()) {
-            throw DbError::fromSqlError(db.lastError(), QStringLiteral("begin"));
-        }
+        m_dialect->begin(db);
     } else {
         exec(QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
     }

@@ -10,8 +10,8 @@
 //   PostgreSQL: SQLServerName = host name or address, SQLDatabaseName = the
 //               database (folded to lower case, as unquoted names are)
 
-#include "dialect.h"
-#include "rowset.h"
+#include "db/dialect.h"
+#include "db/rowset.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -72,9 +72,9 @@ public:
     // SQLite: create the file when it does not exist (provisioning only).
     bool CreateIfMissing = false;
 
-    Engine engine() const { return m_dialect.engine(); }
-    void setEngine(Engine engine) { m_dialect = Dialect(engine); }
-    const Dialect &dialect() const { return m_dialect; }
+    Engine engine() const { return m_dialect->engine(); }
+    void setEngine(Engine engine) { m_dialect = &Dialect::of(engine); }
+    const Dialect &dialect() const { return *m_dialect; }
 
     // Opens the database; false with lastError() set when it cannot.
     bool OpenConnection();
@@ -84,8 +84,8 @@ public:
     int State() const;
     QString lastError() const { return m_lastError; }
     QSqlDatabase database() const;
-    // The SQLite file of this connection (empty on PostgreSQL).
-    QString sqliteFile() const;
+    // The database file of this connection (empty on a server).
+    QString databaseFile() const { return m_dialect->databaseFile(*this); }
 
     // Statements; every value is bound (a null QString binds as an empty
     // text, QVariant() as NULL). Errors throw DbError.
@@ -114,7 +114,7 @@ public:
     void LoadIniData();
 
 private:
-    Dialect m_dialect;
+    const Dialect *m_dialect;
     QString m_name;
     QString m_lastError;
     int m_depth = 0;

@@ -1,33 +1,104 @@
 #pragma once
-// The few places where SQLite and PostgreSQL differ, kept in one object. All
-// other SQL of the system is written once in the subset both understand, with
-// bound parameters.
+// Everything in which SQLite and PostgreSQL differ, one subclass per engine
+// (SqliteDialect, PostgresDialect): SQL spellings, the catalogue, how a
+// connection is opened and a transaction begun, where databases live and how
+// they are made. All other SQL of the system is written once in the subset
+// both understand, with bound parameters; no code outside db/ asks which
+// engine it runs on.
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class Connection;
+class QSqlDatabase;
+struct DatabaseTarget;
+enum class DatabaseKind;
 
 enum class Engine { Sqlite, Postgres };
 
+// A table or view as the catalogue describes it.
+struct CatalogForeignKey {
+    QString column;      // in this table
+    QString refTable;    // the table it points to
+    QString refColumn;
+};
+struct CatalogTable {
+    bool exists = false;
+    QStringList columns; // as the catalogue spells them
+    QStringList types;   // declared type of each column, lower case
+    QStringList primaryKey;
+    QList<CatalogForeignKey> foreignKeys;
+};
+
 class Dialect {
 public:
-    explicit Dialect(Engine engine) : m_engine(engine) {}
-    Engine engine() const { return m_engine; }
-    bool isSqlite() const { return m_engine == Engine::Sqlite; }
-    bool isPostgres() const { return m_engine == Engine::Postgres; }
-    QString driverName() const;
+    virtual ~Dialect();
+    // The shared dialect of an engine.
+    static const Dialect &of(Engine engine);
 
+    virtual Engine engine() const = 0;
+    virtual QString driverName() const = 0;
+    // The engine as description files name it ("sqlite", "postgres").
+    virtual QString settingsName() const = 0;
+    // A server with logins of its own (false: database files in a folder).
+    virtual bool isServer() const = 0;
+
+    // ---- SQL
     // Schema texts: {IDENTITY} (an auto-filled integer key), {BLOB},
     // {SEARCHKEY(column)} (the normalised search key expression).
     QString expandSchema(const QString &sql) const;
-
     // One row, one column: today's date on the server as 'yyyy-mm-dd'.
-    QString serverDateQuery() const;
+    virtual QString serverDateQuery() const = 0;
     // A case-insensitive equality test of a column against one bound value.
     QString ciEquals(const QString &column) const;
     // A case-insensitive LIKE of a column against one bound pattern.
-    QString ciLike(const QString &column) const;
+    virtual QString ciLike(const QString &column) const = 0;
     // Equality in which NULL equals NULL, against one bound value.
-    QString nullSafeEquals(const QString &column) const;
+    virtual QString nullSafeEquals(const QString &column) const = 0;
+    // Put after a SELECT whose rows the transaction goes on to change, so
+    // that another workstation waits for it (empty where the whole database
+    // has one writer at a time).
+    virtual QString lockRowsClause() const = 0;
 
-private:
-    Engine m_engine;
+    // ---- catalogue
+    // Whether the connected database has a table of this name (any case).
+    virtual bool hasTable(Connection &connection, const QString &name) const = 0;
+    // A table or view by name (any case); `exists` false when there is none.
+    virtual CatalogTable readTable(Connection &connection, const QString &name) const = 0;
+
+    // ---- connections
+    // The database file of a connection (empty on a server).
+    virtual QString databaseFile(const Connection &connection) const = 0;
+    // Sets the driver's place, login and options; false with `error` when the
+    // database cannot be opened (a file not there and not to be created).
+    virtual bool prepare(QSqlDatabase &db, const Connection &connection, QString *error) const = 0;
+    // Statements run once on every new connection.
+    virtual QStringList sessionStatements(const Connection &connection) const = 0;
+    // Begins the outermost transaction (throws DbError).
+    virtual void begin(QSqlDatabase &db) const = 0;
+    // Points a connection at an address as login screens and location rows
+    // write it: a folder for files; "host" or "host:port" for a server.
+    virtual void setAddress(Connection &connection, const QString &address) const = 0;
+
+    // ---- where the databases live
+    virtual QString databaseName(const QString &prefix, const QString &baseName) const = 0;
+    // As kept in connection data: the folder, or host[:port].
+    virtual QString serverAddress(const DatabaseTarget &target) const = 0;
+    // Copies the target's place and login into a closed connection.
+    virtual void placeConnection(const DatabaseTarget &target, Connection &connection) const = 0;
+    virtual QString describe(const DatabaseTarget &target) const = 0;
+
+    // ---- provisioning
+    // A connection for creating and dropping databases (nullptr for files).
+    virtual std::unique_ptr<Connection> maintenanceConnection(const DatabaseTarget &target) const = 0;
+    virtual bool databaseExists(const DatabaseTarget &target, DatabaseKind kind, Connection *maintenance) const = 0;
+    virtual void dropDatabase(const DatabaseTarget &target, DatabaseKind kind, Connection *maintenance) const = 0;
+    virtual void createDatabase(const DatabaseTarget &target, DatabaseKind kind, Connection *maintenance) const = 0;
+
+protected:
+    virtual QString identityType() const = 0;
+    virtual QString blobType() const = 0;
 };

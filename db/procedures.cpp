@@ -1,4 +1,4 @@
-#include "procedures.h"
+#include "db/procedures.h"
 
 #include <QHash>
 #include <QMutex>

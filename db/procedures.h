@@ -8,7 +8,7 @@
 // works on the connection it was called on, inside the transaction CallSP
 // opened; to refuse the call it throws DbError (Kind::Procedure).
 
-#include "rowset.h"
+#include "db/rowset.h"
 
 #include <QString>
 #include <QVariant>

@@ -1,9 +1,9 @@
 // Procedures of login, rights, connection data, user registrations, the
 // company name and the action log.
 
-#include "connection.h"
-#include "procedures.h"
-#include "shamsi.h"
+#include "calendar/shamsi.h"
+#include "db/connection.h"
+#include "db/procedures.h"
 
 #include <QTime>
 

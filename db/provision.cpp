@@ -1,8 +1,8 @@
-#include "provision.h"
+#include "db/provision.h"
 
-#include "connection.h"
-#include "password.h"
-#include "shamsi.h"
+#include "calendar/shamsi.h"
+#include "db/connection.h"
+#include "security/password.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,39 +21,22 @@ void say(const ProgressFn &progress, const QString &message)
 
 std::unique_ptr<Connection> maintenanceConnection(const DatabaseTarget &target)
 {
-    auto c = target.connection(DatabaseKind::Common);
-    c->SQLDatabaseName = QStringLiteral("postgres");
-    if (!c->OpenConnection())
-        throw DbError(DbError::Kind::Connection, QStringLiteral("cannot reach %1: %2").arg(target.describe(), c->lastError()));
-    return c;
+    return Dialect::of(target.engine).maintenanceConnection(target);
 }
 
 bool exists(const DatabaseTarget &target, DatabaseKind kind, Connection *maintenance)
 {
-    if (target.engine == Engine::Sqlite)
-        return QFile::exists(target.connection(kind)->sqliteFile());
-    return maintenance->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"), {target.databaseName(kind)}).toInt() > 0;
+    return Dialect::of(target.engine).databaseExists(target, kind, maintenance);
 }
 
 void dropDatabase(const DatabaseTarget &target, DatabaseKind kind, Connection *maintenance)
 {
-    if (target.engine == Engine::Sqlite) {
-        const QString file = target.connection(kind)->sqliteFile();
-        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-            QFile::remove(file + suffix);
-        return;
-    }
-    // The name comes from our own fixed names and a checked prefix.
-    maintenance->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(target.databaseName(kind)));
+    Dialect::of(target.engine).dropDatabase(target, kind, maintenance);
 }
 
 void createDatabase(const DatabaseTarget &target, DatabaseKind kind, Connection *maintenance)
 {
-    if (target.engine == Engine::Sqlite) {
-        QDir().mkpath(target.folder);
-        return;
-    }
-    maintenance->exec(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(target.databaseName(kind)));
+    Dialect::of(target.engine).createDatabase(target, kind, maintenance);
 }
 
 QString rightsString(QChar digit, int count)
@@ -129,9 +112,7 @@ std::unique_ptr<Connection> open(const DatabaseTarget &target, DatabaseKind kind
 
 QStringList existingDatabases(const DatabaseTarget &target)
 {
-    std::unique_ptr<Connection> maintenance;
-    if (target.engine == Engine::Postgres)
-        maintenance = maintenanceConnection(target);
+    std::unique_ptr<Connection> maintenance = maintenanceConnection(target);
     QStringList found;
     for (DatabaseKind kind : kAllKinds)
         if (exists(target, kind, maintenance.get()))
@@ -145,9 +126,7 @@ void init(const DatabaseTarget &target, const InitOptions &options, const Progre
         throw DbError(DbError::Kind::Required, QStringLiteral("the administrator's password is empty"));
     if (options.adminCode <= 0 || options.adminCode > 9999)
         throw DbError(DbError::Kind::Invalid, QStringLiteral("the administrator's code must be 1..9999"));
-    std::unique_ptr<Connection> maintenance;
-    if (target.engine == Engine::Postgres)
-        maintenance = maintenanceConnection(target);
+    std::unique_ptr<Connection> maintenance = maintenanceConnection(target);
     const QStringList found = existingDatabases(target);
     if (!found.isEmpty() && !options.force)
         throw DbError(DbError::Kind::Duplicate,
@@ -198,12 +177,12 @@ void init(const DatabaseTarget &target, const InitOptions &options, const Progre
             common->exec(QStringLiteral("INSERT INTO uUserGroup (UserGroupSN, Sharh) VALUES (1, ?)"), {QStringLiteral("مديران سيستم")});
             common->exec(QStringLiteral("INSERT INTO uUserGroup (UserGroupSN, Sharh) VALUES (2, ?)"), {QStringLiteral("كاربران پرسنلي")});
         }
-        const QString server = target.engine == Engine::Sqlite ? QString() : target.serverAddress();
+        const QString server = Dialect::of(target.engine).isServer() ? target.serverAddress() : QString();
         common->exec(QStringLiteral("INSERT INTO uSystemLocation (SystemLocationSN, SystemSN, CompanySn, SystemLocationNo, Sharh, ServerIP, ServerName, Active) "
                                     "VALUES (?, ?, ?, 1, ?, ?, ?, 1)"),
                      {options.systemLocationSN, systemSN, options.companyNo, options.locationName, server, server});
-        const QString login = target.engine == Engine::Sqlite ? QString()
-                                                              : (options.personnelLogin.isEmpty() ? target.user : options.personnelLogin);
+        const QString login = !Dialect::of(target.engine).isServer() ? QString()
+                                                                     : (options.personnelLogin.isEmpty() ? target.user : options.personnelLogin);
         common->exec(QStringLiteral("INSERT INTO uConnection (SystemLocationSN, ConnectionName, ServerAddress, DatabaseName, LoginName, LoginPassword, ConnectTimeout, CommandTimeout) "
                                     "VALUES (?, 'Main', ?, ?, ?, '', 15, 60)"),
                      {options.systemLocationSN, server, target.databaseName(DatabaseKind::Personnel), login});

@@ -2,7 +2,7 @@
 // Creating the three databases of an installation and keeping their users:
 // what personnel-admin does (and what the tests use to build fixtures).
 
-#include "target.h"
+#include "db/target.h"
 
 #include <QString>
 #include <QStringList>

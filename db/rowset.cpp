@@ -1,4 +1,4 @@
-#include "rowset.h"
+#include "db/rowset.h"
 
 #include <QSqlRecord>
 

@@ -1,6 +1,6 @@
-#include "schema.h"
+#include "db/schema.h"
 
-#include "connection.h"
+#include "db/connection.h"
 
 #include <QFile>
 
@@ -113,10 +113,7 @@ QStringList SchemaStatements(const Connection &connection, const QString &text)
 
 int CurrentSchemaVersion(Connection &connection)
 {
-    const bool hasTable = connection.dialect().isSqlite()
-        ? connection.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND LOWER(name) = 'schemaversion'")).toInt() > 0
-        : connection.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = current_schema() AND table_name = 'schemaversion'")).toInt() > 0;
-    if (!hasTable)
+    if (!connection.dialect().hasTable(connection, QStringLiteral("SchemaVersion")))
         return 0;
     return connection.scalar(QStringLiteral("SELECT MAX(Version) FROM SchemaVersion")).toInt();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Today's date as the database server sees it, for ServerDate.
 
-#include "connection.h"
-#include "shamsi.h"
+#include "calendar/shamsi.h"
+#include "db/connection.h"
 
 class ConnectionServerDate : public ServerDateSource {
 public:

@@ -1,6 +1,6 @@
-#include "target.h"
+#include "db/target.h"
 
-#include "connection.h"
+#include "db/connection.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -66,42 +66,16 @@ std::optional<DatabaseTarget> DatabaseTarget::postgres(const QString &text, QStr
     return t;
 }
 
-QString DatabaseTarget::databaseName(DatabaseKind kind) const
-{
-    const QString base = DatabaseBaseName(kind);
-    if (engine == Engine::Sqlite)
-        return prefix + base;
-    return (prefix.isEmpty() ? base : prefix + QLatin1Char('_') + base).toLower();
-}
+QString DatabaseTarget::databaseName(DatabaseKind kind) const { return Dialect::of(engine).databaseName(prefix, DatabaseBaseName(kind)); }
 
-QString DatabaseTarget::serverAddress() const
-{
-    if (engine == Engine::Sqlite)
-        return folder;
-    return port > 0 ? host + QLatin1Char(':') + QString::number(port) : host;
-}
+QString DatabaseTarget::serverAddress() const { return Dialect::of(engine).serverAddress(*this); }
 
 std::unique_ptr<Connection> DatabaseTarget::connection(DatabaseKind kind) const
 {
     auto c = std::make_unique<Connection>(engine);
     c->SQLDatabaseName = databaseName(kind);
-    if (engine == Engine::Sqlite) {
-        c->SQLServerName = folder;
-    } else {
-        c->SQLServerName = host;
-        c->Port = port;
-        c->SQLUserId = user;
-        c->SQLPassword = password;
-        c->Options = options;
-    }
+    Dialect::of(engine).placeConnection(*this, *c);
     return c;
 }
 
-QString DatabaseTarget::describe() const
-{
-    if (engine == Engine::Sqlite)
-        return QStringLiteral("SQLite files in %1").arg(folder);
-    return QStringLiteral("PostgreSQL at %1%2 as %3%4")
-        .arg(host, port > 0 ? QStringLiteral(":%1").arg(port) : QString(), user,
-             prefix.isEmpty() ? QString() : QStringLiteral(" (databases %1_...)").arg(prefix));
-}
+QString DatabaseTarget::describe() const { return Dialect::of(engine).describe(*this); }

@@ -3,8 +3,8 @@
 // PostgreSQL server (one database each). Shared by personnel and
 // personnel-admin (--sqlite DIR, --postgres "host=H port=P user=U").
 
-#include "dialect.h"
-#include "schema.h"
+#include "db/dialect.h"
+#include "db/schema.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "textkey.h"
+#include "db/textkey.h"
 
 #include <array>
 #include <utility>

@@ -1,8 +1,8 @@
-#include "decreerules.h"
+#include "decrees/decreerules.h"
 
-#include "connection.h"
-#include "personnelrules.h"
-#include "shamsi.h"
+#include "calendar/shamsi.h"
+#include "db/connection.h"
+#include "personnel/personnelrules.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,17 +1,20 @@
-#include "frmhokm.h"
+#include "decrees/frmhokm.h"
 
-#include "access.h"
-#include "appearance.h"
-#include "connection.h"
-#include "formaccess.h"
-#include "globals.h"
-#include "mainwindow.h"
-#include "preferences.h"
-#include "server_date.h"
-#include "shamsi.h"
-#include "shamsid.h"
-#include "textkey.h"
-#include "viewframe.h"
+#include "calendar/shamsi.h"
+#include "calendar/shamsid.h"
+#include "dataview/fieldtable.h"
+#include "dataview/formaccess.h"
+#include "dataview/viewframe.h"
+#include "db/connection.h"
+#include "db/server_date.h"
+#include "db/textkey.h"
+#include "security/access.h"
+#include "session/globals.h"
+#include "session/preferences.h"
+#include "ui/appearance.h"
+#include "ui/help.h"
+#include "ui/prompts.h"
+#include "ui/screenhost.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -39,14 +42,6 @@
 
 namespace {
 
-const QString kUserError = QStringLiteral("خطاي کاربر");
-const QString kSystemWarning = QStringLiteral("هشدار سيستم");
-
-std::function<bool(const QString &, const QString &)> &questionHook()
-{
-    static std::function<bool(const QString &, const QString &)> hook;
-    return hook;
-}
 
 FrmHokm::PrintHandler &printHandler()
 {
@@ -68,11 +63,6 @@ public:
     }
 };
 
-void add(CXDataView &dv, const QString &name, const QString &control, int kind, const QString &caption)
-{
-    dv.addField(name, control, kind).Caption = caption;
-}
-
 bool isNumber(const QVariant &v)
 {
     bool ok = false;
@@ -82,8 +72,6 @@ bool isNumber(const QVariant &v)
 
 } // namespace
 
-void FrmHokm::setQuestionHook(std::function<bool(const QString &, const QString &)> hook) { questionHook() = std::move(hook); }
-
 void FrmHokm::setPrintHandler(PrintHandler handler) { printHandler() = std::move(handler); }
 
 void FrmHokm::printCurrentDecree()
@@ -91,10 +79,10 @@ void FrmHokm::printCurrentDecree()
     if (printHandler())
         printHandler()(this, m_c, m_dvHokm->CurrentKey());
     else
-        ShowMessage(QStringLiteral("چاپ حكم در اين نسخه در دسترس نيست."), 48, kSystemWarning);
+        ShowMessage(QStringLiteral("چاپ حكم در اين نسخه در دسترس نيست."), 48, TitleText(MessageTitle::SystemWarning));
 }
 
-FrmHokm::FrmHokm(Connection *connection, MDIfrmPersonel *mainWindow, QWidget *parent)
+FrmHokm::FrmHokm(Connection *connection, ScreenHost *mainWindow, QWidget *parent)
     : QWidget(parent), m_c(connection ? *connection : *Globals().MainConnection), m_main(mainWindow)
 {
     RegisterDecreeProcedures();
@@ -263,28 +251,30 @@ void FrmHokm::buildDecreeView()
     dv.setUpdateSPName(QStringLiteral("Ahkam_Update_WithIsPersonel"));
     dv.setDeleteSPName(QStringLiteral("Ahkam_Delete_WithIsPersonel"));
     // Fields in the procedures' argument order (the key first).
-    add(dv, "AhkamId", "", kAttrNotInGrid, QString());
-    add(dv, "PersonelID", "", kAttrNotInGrid, QString());
-    add(dv, "DateStart", "TextBox", kAttrShamsiDate, "تاريخ شروع");
-    add(dv, "DateEnd", "TextBox", kAttrShamsiDate, "تاريخ پايان حكم");
-    add(dv, "DateSodoor", "TextBox", kAttrShamsiDate, "تاريخ صدور");
-    add(dv, "Hokm_No", "TextBox", 0, "شماره حكم");
-    add(dv, "Rotbeh", "TextBox", 0, "گروه");
-    add(dv, "Rotbeh_New", "TextBox", 0, "رتبه");
-    add(dv, "Paye", "TextBox", 0, "پايه");
-    add(dv, "StekhdamID->stekhdamname", "DataCombo", 0, "نوع استخدام");
-    add(dv, "HokmType->kindhokm", "DataCombo", 0, "نوع حكم");
-    add(dv, "DepID->depname", "DataCombo", 0, "نـــام واحــــــد");
-    add(dv, "ActivityID->ActivityName", "DataCombo", 0, "حوزه ي فعاليت");
-    add(dv, "JobID->titeljob", "DataCombo", 0, "عنــــــــوان شغل");
-    add(dv, "HokmDes", "TextBox", 0, "شرح حكم");
-    add(dv, "SectionID->sectionname", "DataCombo", 0, "مكان استقرار");
-    add(dv, "MamorID->MamorName", "DataCombo", 0, "مامور به");
-    add(dv, "IsPersonel", "", kAttrNotInGrid, QString());
-    add(dv, "counterLife", "", kAttrNotInGrid, QString());
-    add(dv, "userid_name", "", kAttrNotInGrid, QString());
-    add(dv, "PK_Rastemaliat->rastetype", "DataCombo", 0, "رسته - مالياتـــي");
-    add(dv, "JobCategoryID->jcName", "DataCombo", 0, "رسته شغلي");
+    AddFields(dv, {
+        {u"AhkamId", u"", kAttrNotInGrid, nullptr},
+        {u"PersonelID", u"", kAttrNotInGrid, nullptr},
+        {u"DateStart", u"TextBox", kAttrShamsiDate, u"تاريخ شروع"},
+        {u"DateEnd", u"TextBox", kAttrShamsiDate, u"تاريخ پايان حكم"},
+        {u"DateSodoor", u"TextBox", kAttrShamsiDate, u"تاريخ صدور"},
+        {u"Hokm_No", u"TextBox", 0, u"شماره حكم"},
+        {u"Rotbeh", u"TextBox", 0, u"گروه"},
+        {u"Rotbeh_New", u"TextBox", 0, u"رتبه"},
+        {u"Paye", u"TextBox", 0, u"پايه"},
+        {u"StekhdamID->stekhdamname", u"DataCombo", 0, u"نوع استخدام"},
+        {u"HokmType->kindhokm", u"DataCombo", 0, u"نوع حكم"},
+        {u"DepID->depname", u"DataCombo", 0, u"نـــام واحــــــد"},
+        {u"ActivityID->ActivityName", u"DataCombo", 0, u"حوزه ي فعاليت"},
+        {u"JobID->titeljob", u"DataCombo", 0, u"عنــــــــوان شغل"},
+        {u"HokmDes", u"TextBox", 0, u"شرح حكم"},
+        {u"SectionID->sectionname", u"DataCombo", 0, u"مكان استقرار"},
+        {u"MamorID->MamorName", u"DataCombo", 0, u"مامور به"},
+        {u"IsPersonel", u"", kAttrNotInGrid, nullptr},
+        {u"counterLife", u"", kAttrNotInGrid, nullptr},
+        {u"userid_name", u"", kAttrNotInGrid, nullptr},
+        {u"PK_Rastemaliat->rastetype", u"DataCombo", 0, u"رسته - مالياتـــي"},
+        {u"JobCategoryID->jcName", u"DataCombo", 0, u"رسته شغلي"},
+    });
     dv.Fields(QStringLiteral("SectionID"))->ComboWhereCondition = QStringLiteral("section.isavtive = 1");
     // Issued today, by the database server's calendar.
     const std::optional<QDate> serverToday = ConnectionServerDate(&m_c).serverCurrentDate();
@@ -312,10 +302,12 @@ void FrmHokm::buildItemView()
     dv.setTableName(QStringLiteral("MazayaAhkam"));
     // Shown only: the items are written with their decree.
     dv.setAccessRight(GetAccessRight(QStringLiteral("MazayaAhkam")) & RightView);
-    add(dv, "id", "", kAttrNotInGrid, QString());
-    add(dv, "AhkamId", "", kAttrNotInGrid, QString());
-    add(dv, "MazayaId->MazayaName", "DataCombo", 0, "عنوان");
-    add(dv, "RiyalMazaya", "TextBox", 0, "مبلغ(ريال)");
+    AddFields(dv, {
+        {u"id", u"", kAttrNotInGrid, nullptr},
+        {u"AhkamId", u"", kAttrNotInGrid, nullptr},
+        {u"MazayaId->MazayaName", u"DataCombo", 0, u"عنوان"},
+        {u"RiyalMazaya", u"TextBox", 0, u"مبلغ(ريال)"},
+    });
     dv.setEditInGrid(false);
     dv.setSQLOrderBy(QStringLiteral("MazayaAhkam.RiyalMazaya DESC"));
     dv.setSQLWhere(QStringLiteral("MazayaAhkam.AhkamId = ?"), {0});
@@ -444,7 +436,7 @@ void FrmHokm::showDecrees()
 {
     const qint64 person = chosenEmployee();
     if (m_dcbpid->currentText().trimmed().isEmpty()) {
-        ShowMessage(QStringLiteral("لطفا پرسنل مورد نظر خود را وارد كنيد."), 48, kSystemWarning);
+        ShowMessage(QStringLiteral("لطفا پرسنل مورد نظر خود را وارد كنيد."), 48, TitleText(MessageTitle::SystemWarning));
         return;
     }
     if (person <= 0)
@@ -490,12 +482,7 @@ bool FrmHokm::editing() const { return m_dvHokm && m_dvHokm->State() != StateBro
 
 bool FrmHokm::ask(const QString &text, const QString &title) const
 {
-    if (questionHook())
-        return questionHook()(text, title);
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, const_cast<FrmHokm *>(this));
-    box.setLayoutDirection(Qt::RightToLeft);
-    box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return CurrentPrompts().question(text, title, const_cast<FrmHokm *>(this));
 }
 
 // ---- combos that follow each other ----
@@ -726,7 +713,7 @@ void FrmHokm::onCommandClick(int command, bool &cancel)
 
     if (save) {
         if (valueOf(QStringLiteral("HokmType")).toString().isEmpty()) {
-            ShowMessage(QStringLiteral("لطفا نوع حکم را انتخاب نمائيد. "), 16, kUserError);
+            ShowMessage(QStringLiteral("لطفا نوع حکم را انتخاب نمائيد. "), 16, TitleText(MessageTitle::UserError));
             cancel = true;
             return;
         }
@@ -735,7 +722,7 @@ void FrmHokm::onCommandClick(int command, bool &cancel)
         if (!group.trimmed().isEmpty() || fieldControl(QStringLiteral("Rotbeh"))->isEnabled()) {
             const QString error = GroupTextError(group);
             if (!error.isEmpty()) {
-                ShowMessage(error, 16, kUserError);
+                ShowMessage(error, 16, TitleText(MessageTitle::UserError));
                 cancel = true;
                 return;
             }
@@ -751,7 +738,7 @@ void FrmHokm::onCommandClick(int command, bool &cancel)
         entry.issued = textOf(QStringLiteral("DateSodoor"));
         const QString missing = MissingDecreeFields(entry);
         if (!missing.isEmpty()) {
-            ShowMessage(missing, 48, kSystemWarning);
+            ShowMessage(missing, 48, TitleText(MessageTitle::SystemWarning));
             cancel = true;
             return;
         }
@@ -763,12 +750,12 @@ void FrmHokm::onCommandClick(int command, bool &cancel)
         const qint64 id = valueOf(QStringLiteral("AhkamId")).toLongLong();
         const QString what = QStringLiteral("ويرايش/حذف");
         if (ComputedPayCount(m_c, id) > 0) {
-            ShowMessage(QStringLiteral(" به علت محاسبه حقوق با اين حكم، شما مجاز به %1 حکم نمي باشيد ").arg(what), 16, kUserError);
+            ShowMessage(QStringLiteral(" به علت محاسبه حقوق با اين حكم، شما مجاز به %1 حکم نمي باشيد ").arg(what), 16, TitleText(MessageTitle::UserError));
             cancel = true;
             return;
         }
         if (HasLaterDecree(m_c, valueOf(QStringLiteral("PersonelID")).toLongLong(), valueOf(QStringLiteral("DateStart")).toString())) {
-            ShowMessage(QStringLiteral(" به علت وجود حکمهايي بزرگتر از حکم جاري ، شما مجاز به %1 حکم نمي باشيد ").arg(what), 16, kUserError);
+            ShowMessage(QStringLiteral(" به علت وجود حکمهايي بزرگتر از حکم جاري ، شما مجاز به %1 حکم نمي باشيد ").arg(what), 16, TitleText(MessageTitle::UserError));
             cancel = true;
             return;
         }
@@ -781,7 +768,7 @@ void FrmHokm::onCommandClick(int command, bool &cancel)
         if (!hire.isEmpty() && s && hire > ShamsiStorageText(*s)) {
             ShowMessage(QStringLiteral("تاريخ شروع حکم پرسنلي کوچکتر از تاريخ استخدام پرسنل مي باشد") + QLatin1Char('\n')
                             + QStringLiteral("رکورد نمي تواند ذخيره گردد ."),
-                        48, kSystemWarning);
+                        48, TitleText(MessageTitle::SystemWarning));
             cancel = true;
             return;
         }
@@ -820,7 +807,7 @@ void FrmHokm::onCommandClick(int command, bool &cancel)
         const std::vector<std::pair<int, QString>> items = payItemsOnGrid();
         for (const auto &item : items)
             if (!item.second.trimmed().isEmpty() && !ParseAmount(item.second)) {
-                ShowMessage(QStringLiteral("مبلغ «%1» عدد صحيح نيست.").arg(item.second.trimmed()), 16, kUserError);
+                ShowMessage(QStringLiteral("مبلغ «%1» عدد صحيح نيست.").arg(item.second.trimmed()), 16, TitleText(MessageTitle::UserError));
                 cancel = true;
                 return;
             }
@@ -988,5 +975,5 @@ void FrmHokm::showTotals(qint64 decreeId)
 
 void RegisterDecreeScreen()
 {
-    MDIfrmPersonel::registerScreen(QStringLiteral("FrmHokm"), [](MDIfrmPersonel &main) -> QWidget * { return new FrmHokm(nullptr, &main); });
+    RegisterScreen(QStringLiteral("FrmHokm"), [](ScreenHost &main) -> QWidget * { return new FrmHokm(nullptr, &main); });
 }

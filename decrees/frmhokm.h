@@ -7,8 +7,8 @@
 // The checks and the pay arithmetic are decreerules.h's; this window carries
 // values between the controls and those routines and shows their messages.
 
-#include "cxdataview.h"
-#include "decreerules.h"
+#include "dataview/cxdataview.h"
+#include "decrees/decreerules.h"
 
 #include <QPointer>
 #include <QString>
@@ -18,7 +18,7 @@
 #include <memory>
 
 class Connection;
-class MDIfrmPersonel;
+class ScreenHost;
 class QCheckBox;
 class QComboBox;
 class QCompleter;
@@ -35,7 +35,7 @@ public:
     // Pay-item grid columns.
     enum PayColumn { ColName = 0, ColAmount = 1, ColType = 2, ColId = 3 };
 
-    explicit FrmHokm(Connection *connection = nullptr, MDIfrmPersonel *mainWindow = nullptr, QWidget *parent = nullptr);
+    explicit FrmHokm(Connection *connection = nullptr, ScreenHost *mainWindow = nullptr, QWidget *parent = nullptr);
     ~FrmHokm() override;
 
     CXDataView &decrees() { return *m_dvHokm; }
@@ -72,9 +72,6 @@ public:
     // The grid's (item, amount as typed) rows.
     std::vector<std::pair<int, QString>> payItemsOnGrid() const;
 
-    // The yes/no questions (tests, scripted runs); default a message box
-    // with No preselected.
-    static void setQuestionHook(std::function<bool(const QString &text, const QString &title)> hook);
     // What the print button runs for the decree on screen (installed by the
     // program with the decree print).
     using PrintHandler = std::function<void(QWidget *parent, Connection &connection, const QString &decreeId)>;
@@ -114,7 +111,7 @@ private:
     bool editing() const;
 
     Connection &m_c;
-    QPointer<MDIfrmPersonel> m_main;
+    ScreenHost *m_main = nullptr; // outlives its screens
 
     QWidget *m_strip = nullptr;
     QPushButton *m_cmdPerOld = nullptr, *m_cmdPrint = nullptr, *m_command1 = nullptr;

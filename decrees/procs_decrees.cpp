@@ -15,13 +15,13 @@
 //   any other item   = its amount on the employee's latest salary decree on or before D
 // Whole rials; every rounding is half to even.
 
-#include "decreerules.h"
+#include "decrees/decreerules.h"
 
-#include "connection.h"
-#include "personnelrules.h"
-#include "preferences.h"
-#include "procedures.h"
-#include "shamsi.h"
+#include "calendar/shamsi.h"
+#include "db/connection.h"
+#include "db/procedures.h"
+#include "personnel/personnelrules.h"
+#include "session/preferences.h"
 
 #include <QHash>
 #include <QSqlQuery>

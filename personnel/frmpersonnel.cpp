@@ -1,15 +1,17 @@
-#include "frmpersonnel.h"
+#include "personnel/frmpersonnel.h"
 
-#include "access.h"
-#include "appearance.h"
-#include "connection.h"
-#include "dvgrid.h"
-#include "globals.h"
-#include "mainwindow.h"
-#include "personnelrules.h"
-#include "shamsi.h"
-#include "textkey.h"
-#include "viewframe.h"
+#include "calendar/shamsi.h"
+#include "dataview/dvgrid.h"
+#include "dataview/fieldtable.h"
+#include "dataview/viewframe.h"
+#include "db/connection.h"
+#include "db/textkey.h"
+#include "personnel/personnelrules.h"
+#include "security/access.h"
+#include "session/globals.h"
+#include "ui/appearance.h"
+#include "ui/prompts.h"
+#include "ui/screenhost.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,6 +28,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPixmap>
@@ -36,6 +39,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString kNoData = QStringLiteral("اطلاعاتي يافت نشد");
@@ -44,20 +49,12 @@ const QString kNotAnImage = QStringLiteral("فايل انتخاب شده تصو�
 const QString kTooLarge = QStringLiteral("حجم فايل عكس بيش از 2 مگابايت است. لطفا عكس كوچكتري انتخاب نمائيد.");
 const QString kCannotRead = QStringLiteral("فايل عكس خوانده نشد.");
 const QString kNoEmployee = QStringLiteral("ابتدا پرسنل مورد نظر را انتخاب نمائيد.");
-const QString kUserError = QStringLiteral("خطاي كاربر");
-const QString kSystemWarning = QStringLiteral("هشدار سيستم");
 
 // Reasons for leaving, as the inactive line spells them (codes 0..8).
 const QStringList kLeavingReasons = {
     QStringLiteral("بازنشسته"), QStringLiteral("مستعفي"),        QStringLiteral("اتمام قراداد"),
     QStringLiteral("فوت"),      QStringLiteral("اخراجي"),        QStringLiteral("انتقالي"),
     QStringLiteral("از کار افتاده"), QStringLiteral("ترک کار"), QStringLiteral("اخراجي - ليست سياه")};
-
-std::function<bool(const QString &, const QString &)> &questionHook()
-{
-    static std::function<bool(const QString &, const QString &)> hook;
-    return hook;
-}
 
 // A grid above a details panel, with the command bar and navigator under them.
 struct ViewBox {
@@ -84,11 +81,6 @@ ViewBox makeViewBox(QWidget *page, bool withDetails)
     return b;
 }
 
-void add(CXDataView &dv, const QString &name, const QString &control, int kind, const QString &caption)
-{
-    dv.addField(name, control, kind).Caption = caption;
-}
-
 // LIKE pattern of a search text: normalised, wildcards typed by the user kept literal.
 QString containsPattern(const QString &text)
 {
@@ -101,12 +93,7 @@ QString containsPattern(const QString &text)
 
 } // namespace
 
-void frmPersonnel::setQuestionHook(std::function<bool(const QString &, const QString &)> hook)
-{
-    questionHook() = std::move(hook);
-}
-
-frmPersonnel::frmPersonnel(Connection *connection, MDIfrmPersonel *mainWindow, QWidget *parent)
+frmPersonnel::frmPersonnel(Connection *connection, ScreenHost *mainWindow, QWidget *parent)
     : QWidget(parent), m_c(connection ? *connection : *Globals().MainConnection), m_main(mainWindow)
 {
     setObjectName(QStringLiteral("frmPersonnel"));
@@ -212,8 +199,7 @@ void frmPersonnel::buildWindow()
     connect(m_chkLoadPic, &QCheckBox::clicked, this, [this] { showPhoto(); });
     connect(m_cmdLoadPic, &QPushButton::clicked, this, [this] {
         const QString filter = QStringLiteral("Pictures (*.jpg *.jpeg *.png *.bmp *.gif)");
-        const QString path = m_main ? m_main->GetFileName_MdiMain(filter, QStringLiteral("jpg"), true)
-                                    : QFileDialog::getOpenFileName(this, QString(), QString(), filter);
+        const QString path = CurrentPrompts().fileName(filter, QStringLiteral("jpg"), true, this);
         if (!path.isEmpty())
             loadPhotoFromFile(path);
     });
@@ -257,45 +243,40 @@ void frmPersonnel::buildPersonnelView()
     dv.setDeleteSPName(QStringLiteral("SP_Personel_Delete"));
 
     // The written columns go in the procedures' argument order.
-    struct Shown {
-        QString field, control;
-        int kind;
-        QString caption;
-    };
-    const QHash<QString, Shown> shown{
-        {"CodeMelli", {"CodeMelli", "TextBox", 0, " كد ملي"}},
-        {"Personelid", {"Personelid", "TextBox", 0, "کد پرسنلي"}},
-        {"PersOnelName", {"PersOnelName", "TextBox", 0, "نام"}},
-        {"PersonelFamily", {"PersonelFamily", "TextBox", 0, "نام خانوادگي"}},
-        {"FatherName", {"FatherName", "TextBox", 0, "نام پدر"}},
-        {"BirthDate", {"BirthDate", "TextBox", kAttrShamsiDate, "تاريخ تولد شناسنامه"}},
-        {"realBirthDate", {"realBirthDate", "TextBox", kAttrShamsiDate, "تاريخ تولد واقعي"}},
-        {"IDNumber", {"IDNumber", "TextBox", 0, "شماره شناسنامه"}},
-        {"Jensiat", {"Jensiat", "Frame(مرد,زن)", 0, "جنسيت"}},
-        {"CodePosti", {"CodePosti", "TextBox", 0, "كد پستي "}},
-        {"VazeaitKhedmat", {"VazeaitKhedmat", "DataCombo", 0, "وضعيت خدمت"}},
-        {"ResonMoeaf", {"ResonMoeaf", "DataCombo", 0, "دليل وضعيت"}},
-        {"CitySodoor", {"CitySodoor->Cityname", "DataCombo", 0, "محل صدور"}},
-        {"CityCode", {"CityCode->Cityname", "DataCombo", 0, "محل تولد"}},
-        {"Din", {"Din->din", "DataCombo", 0, "دين"}},
-        {"Body", {"Body", "DataCombo", 0, "وضعيت جسماني"}},
-        {"booldGroup", {"booldGroup", "DataCombo", 0, "گروه خوني"}},
-        {"VazeaitFamilly", {"VazeaitFamilly->tblVazeaitFamilly.Vazeait", "DataCombo", 0, "وضعيت تاهل"}},
-        {"flagBimehOlad", {"flagBimehOlad", "Frame(نشده,شده)", 0, "720 روز بيمه"}},
-        {"NumBimeh", {"NumBimeh", "TextBox", 0, "شماره بيمه"}},
-        {"HireDate", {"HireDate", "TextBox", kAttrShamsiDate, "تاريخ استخدام"}},
-        {"WeddingDate", {"WeddingDate", "TextBox", kAttrShamsiDate, "تاريخ ازدواج"}},
-        {"TypeOFSokonat", {"TypeOFSokonat", "DataCombo", 0, "نوع محل سکونت"}},
-        {"Ejareh", {"Ejareh", "TextBox", 0, "مبلغ اجاره"}},
-        {"Rahn", {"Rahn", "TextBox", 0, "مبلغ رهن"}},
-        {"Tel", {"Tel", "TextBox", 0, "تلفن"}},
-        {"TelZarory", {"TelZarory", "TextBox", 0, "تلفن ضروري"}},
-        {"KartId", {"KartId", "TextBox", 0, "شماره كارت"}},
-        {"Address", {"Address", "TextBox", 0, "آدرس"}},
-        {"Address2", {"Address2", "TextBox", 0, "آدرس بستگان"}},
-        {"EMail", {"EMail", "TextBox", kAttrNotInGrid, "پست الكترونيكي"}},
-        {"Mobile", {"Mobile", "TextBox", 0, "تلفن همراه"}},
-        {"CitySokonat", {"CitySokonat->Cityname", "DataCombo", 0, "شهر محل سكونت"}},
+    const QHash<QString, FieldSpec> shown{
+        {u"CodeMelli"_s, {u"CodeMelli", u"TextBox", 0, u" كد ملي"}},
+        {u"Personelid"_s, {u"Personelid", u"TextBox", 0, u"کد پرسنلي"}},
+        {u"PersOnelName"_s, {u"PersOnelName", u"TextBox", 0, u"نام"}},
+        {u"PersonelFamily"_s, {u"PersonelFamily", u"TextBox", 0, u"نام خانوادگي"}},
+        {u"FatherName"_s, {u"FatherName", u"TextBox", 0, u"نام پدر"}},
+        {u"BirthDate"_s, {u"BirthDate", u"TextBox", kAttrShamsiDate, u"تاريخ تولد شناسنامه"}},
+        {u"realBirthDate"_s, {u"realBirthDate", u"TextBox", kAttrShamsiDate, u"تاريخ تولد واقعي"}},
+        {u"IDNumber"_s, {u"IDNumber", u"TextBox", 0, u"شماره شناسنامه"}},
+        {u"Jensiat"_s, {u"Jensiat", u"Frame(مرد,زن)", 0, u"جنسيت"}},
+        {u"CodePosti"_s, {u"CodePosti", u"TextBox", 0, u"كد پستي "}},
+        {u"VazeaitKhedmat"_s, {u"VazeaitKhedmat", u"DataCombo", 0, u"وضعيت خدمت"}},
+        {u"ResonMoeaf"_s, {u"ResonMoeaf", u"DataCombo", 0, u"دليل وضعيت"}},
+        {u"CitySodoor"_s, {u"CitySodoor->Cityname", u"DataCombo", 0, u"محل صدور"}},
+        {u"CityCode"_s, {u"CityCode->Cityname", u"DataCombo", 0, u"محل تولد"}},
+        {u"Din"_s, {u"Din->din", u"DataCombo", 0, u"دين"}},
+        {u"Body"_s, {u"Body", u"DataCombo", 0, u"وضعيت جسماني"}},
+        {u"booldGroup"_s, {u"booldGroup", u"DataCombo", 0, u"گروه خوني"}},
+        {u"VazeaitFamilly"_s, {u"VazeaitFamilly->tblVazeaitFamilly.Vazeait", u"DataCombo", 0, u"وضعيت تاهل"}},
+        {u"flagBimehOlad"_s, {u"flagBimehOlad", u"Frame(نشده,شده)", 0, u"720 روز بيمه"}},
+        {u"NumBimeh"_s, {u"NumBimeh", u"TextBox", 0, u"شماره بيمه"}},
+        {u"HireDate"_s, {u"HireDate", u"TextBox", kAttrShamsiDate, u"تاريخ استخدام"}},
+        {u"WeddingDate"_s, {u"WeddingDate", u"TextBox", kAttrShamsiDate, u"تاريخ ازدواج"}},
+        {u"TypeOFSokonat"_s, {u"TypeOFSokonat", u"DataCombo", 0, u"نوع محل سکونت"}},
+        {u"Ejareh"_s, {u"Ejareh", u"TextBox", 0, u"مبلغ اجاره"}},
+        {u"Rahn"_s, {u"Rahn", u"TextBox", 0, u"مبلغ رهن"}},
+        {u"Tel"_s, {u"Tel", u"TextBox", 0, u"تلفن"}},
+        {u"TelZarory"_s, {u"TelZarory", u"TextBox", 0, u"تلفن ضروري"}},
+        {u"KartId"_s, {u"KartId", u"TextBox", 0, u"شماره كارت"}},
+        {u"Address"_s, {u"Address", u"TextBox", 0, u"آدرس"}},
+        {u"Address2"_s, {u"Address2", u"TextBox", 0, u"آدرس بستگان"}},
+        {u"EMail"_s, {u"EMail", u"TextBox", kAttrNotInGrid, u"پست الكترونيكي"}},
+        {u"Mobile"_s, {u"Mobile", u"TextBox", 0, u"تلفن همراه"}},
+        {u"CitySokonat"_s, {u"CitySokonat->Cityname", u"DataCombo", 0, u"شهر محل سكونت"}},
     };
     for (const char *column : kPersonnelProcedureColumns) {
         const QString name = QString::fromLatin1(column);
@@ -304,7 +285,7 @@ void frmPersonnel::buildPersonnelView()
             dv.addField(name, QString(), kAttrNotInGrid); // carried in the row only
             continue;
         }
-        add(dv, it->field, it->control, it->kind, it->caption);
+        AddFields(dv, {*it});
     }
     dv.Fields(QStringLiteral("ResonMoeaf"))->DefaultValue = 0;
     dv.setEditInGrid(false);
@@ -433,12 +414,14 @@ void frmPersonnel::buildChildViews()
     {
         m_dvLanguege = childView(m_tabs->widget(PageLanguages), false, QStringLiteral("Language"));
         CXDataView &dv = *m_dvLanguege;
-        add(dv, "id", "TextBox", kAttrNotInGrid, QString());
-        add(dv, "Personelid", "TextBox", kAttrNotInGrid, QString());
-        add(dv, "Langid", "DataCombo", 0, "زبان خارجي");
-        add(dv, "Readlanguag", "Frame(-,عالي,خوب,متوسط)", 0, "خواندن");
-        add(dv, "Mokatebeh", "Frame(-,عالي,خوب,متوسط)", 0, "درک مطلب");
-        add(dv, "dialog", "Frame(-,عالي,خوب,متوسط)", 0, "صحبت کردن");
+        AddFields(dv, {
+            {u"id", u"TextBox", kAttrNotInGrid, nullptr},
+            {u"Personelid", u"TextBox", kAttrNotInGrid, nullptr},
+            {u"Langid", u"DataCombo", 0, u"زبان خارجي"},
+            {u"Readlanguag", u"Frame(-,عالي,خوب,متوسط)", 0, u"خواندن"},
+            {u"Mokatebeh", u"Frame(-,عالي,خوب,متوسط)", 0, u"درک مطلب"},
+            {u"dialog", u"Frame(-,عالي,خوب,متوسط)", 0, u"صحبت کردن"},
+        });
         dv.setEditInGrid(true);
     }
     // Dependants.
@@ -447,27 +430,29 @@ void frmPersonnel::buildChildViews()
         CXDataView &dv = *m_dvTafakol;
         dv.AddJoin(QStringLiteral("Family"), 3, QStringLiteral("vwRelation"), QStringLiteral("Relation"), QStringLiteral("id"));
         dv.AddJoin(QStringLiteral("Family"), 3, QStringLiteral("tblMadrak"), QStringLiteral("MadrakID"), QStringLiteral("MadrakID"));
-        add(dv, "PKSN", "TextBox", kAttrNotInGrid, QString());
-        add(dv, "Personelid", "TextBox", kAttrNotInGrid, QString());
-        add(dv, "nameTakafol", "TextBox", 0, "نام");
-        add(dv, "familyTakafol", "TextBox", 0, "نام خانوادگي");
-        add(dv, "BirthDate", "TextBox", kAttrShamsiDate, "تاريخ تولد");
-        add(dv, "Idnum", "TextBox", 0, "شماره شناسنامه");
-        add(dv, "CodeMeli", "TextBox", 0, "کد ملي");
-        add(dv, "SodoorCityId", "DataCombo", 0, "محل صدور");
-        add(dv, "fathername", "TextBox", 0, "نام پدر");
-        add(dv, "Relation->vwRelation.Relation", "DataCombo", 0, "نسبت");
-        add(dv, "MadrakID->Madrak", "DataCombo", 0, "آخرين مدرك تحصيلي");
-        add(dv, "NumBimeh", "TextBox", 0, "شماره بيمه");
-        add(dv, "IsTakafol", "CheckBox", 0, "تحت تکفل است؟");
-        add(dv, "HasBimeMokamel", "CheckBox", 0, "آيا بيمه تكميلي دارد؟");
-        add(dv, "tozihat", "TextBox", 0, "توضيحات");
-        add(dv, "govahi18", "CheckBox", 0, "گواهي اشتغال به تحصيل");
-        add(dv, "dategovahi18", "TextBox", kAttrShamsiDate, "اتمام گواهي");
-        add(dv, "userid_name", "TextBox", kAttrNotInGrid, QString());
-        add(dv, "Job", "TextBox", 0, "شغل");
-        add(dv, "JobAddress", "TextBox", 0, "آدرس محل كار");
-        add(dv, "JobTel", "TextBox", 0, "تلفن محل كار");
+        AddFields(dv, {
+            {u"PKSN", u"TextBox", kAttrNotInGrid, nullptr},
+            {u"Personelid", u"TextBox", kAttrNotInGrid, nullptr},
+            {u"nameTakafol", u"TextBox", 0, u"نام"},
+            {u"familyTakafol", u"TextBox", 0, u"نام خانوادگي"},
+            {u"BirthDate", u"TextBox", kAttrShamsiDate, u"تاريخ تولد"},
+            {u"Idnum", u"TextBox", 0, u"شماره شناسنامه"},
+            {u"CodeMeli", u"TextBox", 0, u"کد ملي"},
+            {u"SodoorCityId", u"DataCombo", 0, u"محل صدور"},
+            {u"fathername", u"TextBox", 0, u"نام پدر"},
+            {u"Relation->vwRelation.Relation", u"DataCombo", 0, u"نسبت"},
+            {u"MadrakID->Madrak", u"DataCombo", 0, u"آخرين مدرك تحصيلي"},
+            {u"NumBimeh", u"TextBox", 0, u"شماره بيمه"},
+            {u"IsTakafol", u"CheckBox", 0, u"تحت تکفل است؟"},
+            {u"HasBimeMokamel", u"CheckBox", 0, u"آيا بيمه تكميلي دارد؟"},
+            {u"tozihat", u"TextBox", 0, u"توضيحات"},
+            {u"govahi18", u"CheckBox", 0, u"گواهي اشتغال به تحصيل"},
+            {u"dategovahi18", u"TextBox", kAttrShamsiDate, u"اتمام گواهي"},
+            {u"userid_name", u"TextBox", kAttrNotInGrid, nullptr},
+            {u"Job", u"TextBox", 0, u"شغل"},
+            {u"JobAddress", u"TextBox", 0, u"آدرس محل كار"},
+            {u"JobTel", u"TextBox", 0, u"تلفن محل كار"},
+        });
         dv.setEditInGrid(true);
         connect(&dv, &CXDataView::CommandClick, this, [this](int command, bool &) {
             if (command == CmdSave)
@@ -478,19 +463,21 @@ void frmPersonnel::buildChildViews()
     {
         m_dvDorehAmozesh = childView(m_tabs->widget(PageCourses), false, QStringLiteral("Amozeshi"));
         CXDataView &dv = *m_dvDorehAmozesh;
-        add(dv, "AmozeshID", "TextBox", kAttrNotInGrid, QString());
-        add(dv, "Personelid", "TextBox", kAttrNotInGrid, QString());
-        add(dv, "IncoOutCo", "Frame(خارج شرکت,داخل شرکت)", 0, "محل برگزاري");
-        add(dv, "incoOutCo2", "Frame(نشده,شده)", 0, "برگزاري ازطرف شرکت");
-        add(dv, "Dorehid->nameDoreh", "DataCombo", 0, "عنوان دوره");
-        add(dv, "Modat", "TextBox", 0, "مدت (ساعت)");
-        add(dv, "arzeshyabi", "Frame(-,عالي,خوب,متوسط,ضعيف,بـــد)", 0, "ارزشيابي");
-        add(dv, "Datestart", "TextBox", kAttrShamsiDate, "تاريخ شروع");
-        add(dv, "dateEnd", "TextBox", kAttrShamsiDate, "تاريخ خاتمه");
-        add(dv, "Shahrih", "TextBox", 0, "هزينه");
-        add(dv, "Result", "Frame(ناموفق,موفق)", 0, "نتيجه دوره");
-        add(dv, "Tozihat", "TextBox", 0, "توضيحات");
-        add(dv, "namemoaseseh", "TextBox", 0, "نام آموزشگاه");
+        AddFields(dv, {
+            {u"AmozeshID", u"TextBox", kAttrNotInGrid, nullptr},
+            {u"Personelid", u"TextBox", kAttrNotInGrid, nullptr},
+            {u"IncoOutCo", u"Frame(خارج شرکت,داخل شرکت)", 0, u"محل برگزاري"},
+            {u"incoOutCo2", u"Frame(نشده,شده)", 0, u"برگزاري ازطرف شرکت"},
+            {u"Dorehid->nameDoreh", u"DataCombo", 0, u"عنوان دوره"},
+            {u"Modat", u"TextBox", 0, u"مدت (ساعت)"},
+            {u"arzeshyabi", u"Frame(-,عالي,خوب,متوسط,ضعيف,بـــد)", 0, u"ارزشيابي"},
+            {u"Datestart", u"TextBox", kAttrShamsiDate, u"تاريخ شروع"},
+            {u"dateEnd", u"TextBox", kAttrShamsiDate, u"تاريخ خاتمه"},
+            {u"Shahrih", u"TextBox", 0, u"هزينه"},
+            {u"Result", u"Frame(ناموفق,موفق)", 0, u"نتيجه دوره"},
+            {u"Tozihat", u"TextBox", 0, u"توضيحات"},
+            {u"namemoaseseh", u"TextBox", 0, u"نام آموزشگاه"},
+        });
         dv.setEditInGrid(true);
     }
     buildDocumentViews();
@@ -505,29 +492,33 @@ void frmPersonnel::buildEducationView()
                QStringLiteral("UniversityID"));
     dv.AddJoin(QStringLiteral("SavabeqTahsili"), 1, QStringLiteral("vw_ReshtehName"), QStringLiteral("reshtetahsiliID"), QStringLiteral("rtid"));
     dv.setSQLOrderBy(QStringLiteral("SavabeqTahsili.AkharinMadrak DESC, SavabeqTahsili.ReciveDate DESC, SavabeqTahsili.StartDate DESC"));
-    add(dv, "STID", "", kAttrNotInGrid, QString());
-    add(dv, "PersonelID", "", kAttrNotInGrid, QString());
-    add(dv, "AkharinMadrak->Madrak", "DataCombo", 0, "مدرک تحصيلي");
-    add(dv, "reshtetahsiliID->vw_ReshtehName.RName as ReshtehName", "DataCombo", 0, "رشته تحصيلي");
-    add(dv, "GerayeshID->GerayeshName as GerayeshName", "DataCombo", 0, "'گرايش رشته تحصيلي");
-    add(dv, "Reshteh", "", 0, "متن رشته تحصيلي");
-    add(dv, "StartDate", "TextBox", kAttrShamsiDate, "تاريخ شروع تحصيل");
-    add(dv, "ReciveDate", "TextBox", kAttrShamsiDate, "تاريخ اخذ مدرک");
-    add(dv, "PresentDate", "TextBox", kAttrShamsiDate, "تاريخ ارائه مدرک");
-    add(dv, "CityCode", "DataCombo", 0, "محل تحصيل");
-    add(dv, "ReciveCountry", "TextBox", 0, "کشور");
+    AddFields(dv, {
+        {u"STID", u"", kAttrNotInGrid, nullptr},
+        {u"PersonelID", u"", kAttrNotInGrid, nullptr},
+        {u"AkharinMadrak->Madrak", u"DataCombo", 0, u"مدرک تحصيلي"},
+        {u"reshtetahsiliID->vw_ReshtehName.RName as ReshtehName", u"DataCombo", 0, u"رشته تحصيلي"},
+        {u"GerayeshID->GerayeshName as GerayeshName", u"DataCombo", 0, u"'گرايش رشته تحصيلي"},
+        {u"Reshteh", u"", 0, u"متن رشته تحصيلي"},
+        {u"StartDate", u"TextBox", kAttrShamsiDate, u"تاريخ شروع تحصيل"},
+        {u"ReciveDate", u"TextBox", kAttrShamsiDate, u"تاريخ اخذ مدرک"},
+        {u"PresentDate", u"TextBox", kAttrShamsiDate, u"تاريخ ارائه مدرک"},
+        {u"CityCode", u"DataCombo", 0, u"محل تحصيل"},
+        {u"ReciveCountry", u"TextBox", 0, u"کشور"},
+    });
     // The type of the chosen university is shown, not chosen: the
     // university column has one writer (uninam).
-    add(dv, "UniversityID->UniTypeName as unityp", "Disable", 0, "نوع دانشگاه");
-    add(dv, "UniversityID->vw_k_University_UniType.UniName as uninam", "DataCombo", 0, "دانشگاه");
-    add(dv, "nameMakan", "", 0, "متن دانشگاه");
-    add(dv, "Average", "TextBox", 0, "معدل");
-    add(dv, "IsFinished", "Frame(دانشجو,فارغ التحصيل)", 0, "دانشجو بودن؟");
-    add(dv, "Tozihat", "TextBox", 0, "توضيحات");
-    add(dv, "PriceType", "Frame(دارد,ندارد)", 0, "نوع شهريه");
-    add(dv, "CertificateType", "Frame(اصل,معادل)", 0, "نوع مدرك");
-    add(dv, "AcceptMinistry", "Frame(بله,خير)", 0, "تائيد وزارت علوم");
-    add(dv, "StudyType", "Frame(روزانه,شبانه,مجازي-اينترنتي)", 0, "نوع تحصيل");
+    AddFields(dv, {
+        {u"UniversityID->UniTypeName as unityp", u"Disable", 0, u"نوع دانشگاه"},
+        {u"UniversityID->vw_k_University_UniType.UniName as uninam", u"DataCombo", 0, u"دانشگاه"},
+        {u"nameMakan", u"", 0, u"متن دانشگاه"},
+        {u"Average", u"TextBox", 0, u"معدل"},
+        {u"IsFinished", u"Frame(دانشجو,فارغ التحصيل)", 0, u"دانشجو بودن؟"},
+        {u"Tozihat", u"TextBox", 0, u"توضيحات"},
+        {u"PriceType", u"Frame(دارد,ندارد)", 0, u"نوع شهريه"},
+        {u"CertificateType", u"Frame(اصل,معادل)", 0, u"نوع مدرك"},
+        {u"AcceptMinistry", u"Frame(بله,خير)", 0, u"تائيد وزارت علوم"},
+        {u"StudyType", u"Frame(روزانه,شبانه,مجازي-اينترنتي)", 0, u"نوع تحصيل"},
+    });
     dv.Fields(QStringLiteral("Reshteh"))->DefaultValue = QStringLiteral(" ");
     dv.Fields(QStringLiteral("IsFinished"))->DefaultValue = 1;
     dv.Fields(QStringLiteral("ReshtehName"))->ComboOrderBy = QStringLiteral("Name");
@@ -577,18 +568,20 @@ void frmPersonnel::buildWorkHistoryViews()
 
     m_dvSavabeghKar = childView(jobs, false, QStringLiteral("SabeqehKAreQabli"));
     CXDataView &dv = *m_dvSavabeghKar;
-    add(dv, "SKQID", "TextBox", kAttrNotInGrid, QString());
-    add(dv, "Personelid", "TextBox", kAttrNotInGrid, QString());
-    add(dv, "ComPanyName", "TextBox", 0, "نام شرکت");
-    add(dv, "Semat", "TextBox", 0, "سمت");
-    add(dv, "StartDate", "TextBox", kAttrShamsiDate, "تاريخ شروع");
-    add(dv, "EndDate", "TextBox", kAttrShamsiDate, "تاريخ خاتمه");
-    add(dv, "Sabeghe", "TextBox", 0, " سابقه كار-روز");
-    add(dv, "{round(SabeqehKAreQabli.Sabeghe / 30.000, 1)} as Sabeghemah", "Disable", 0, " سابقه كار-ماه");
-    add(dv, "MortabetBaSherkat", "CheckBox", 0, "سابقه مرتبط با شركت ");
-    add(dv, "DarSadSabeghe", "TextBox", 0, "درصد تاثير در ارزشيابي ");
-    add(dv, "ResonLeave", "TextBox", 0, "علت ترک");
-    add(dv, "Cityid", "DataCombo", 0, "نام شهر");
+    AddFields(dv, {
+        {u"SKQID", u"TextBox", kAttrNotInGrid, nullptr},
+        {u"Personelid", u"TextBox", kAttrNotInGrid, nullptr},
+        {u"ComPanyName", u"TextBox", 0, u"نام شرکت"},
+        {u"Semat", u"TextBox", 0, u"سمت"},
+        {u"StartDate", u"TextBox", kAttrShamsiDate, u"تاريخ شروع"},
+        {u"EndDate", u"TextBox", kAttrShamsiDate, u"تاريخ خاتمه"},
+        {u"Sabeghe", u"TextBox", 0, u" سابقه كار-روز"},
+        {u"{round(SabeqehKAreQabli.Sabeghe / 30.000, 1)} as Sabeghemah", u"Disable", 0, u" سابقه كار-ماه"},
+        {u"MortabetBaSherkat", u"CheckBox", 0, u"سابقه مرتبط با شركت "},
+        {u"DarSadSabeghe", u"TextBox", 0, u"درصد تاثير در ارزشيابي "},
+        {u"ResonLeave", u"TextBox", 0, u"علت ترک"},
+        {u"Cityid", u"DataCombo", 0, u"نام شهر"},
+    });
     dv.setEditInGrid(true);
     connect(&dv, &CXDataView::CommandClick, this, [this](int command, bool &cancel) {
         if (command != CmdSave)
@@ -625,9 +618,11 @@ void frmPersonnel::buildWorkHistoryViews()
     m_dvSabeqehRole = childView(dutyHost, false, QStringLiteral("SabeqehRole"));
     CXDataView &roles = *m_dvSabeqehRole;
     roles.AddJoin(QStringLiteral("SabeqehRole"), 3, QStringLiteral("SabeqehKAreQabli"), QStringLiteral("SKQID"), QStringLiteral("SKQID"));
-    add(roles, "SKDID", "TextBox", kAttrNotInGrid, QString());
-    add(roles, "SKQID->CompanyName", "Disable", 0, "نام شركت");
-    add(roles, "MainRole", "TextBox", 0, "وظيفه و نقش اصلي");
+    AddFields(roles, {
+        {u"SKDID", u"TextBox", kAttrNotInGrid, nullptr},
+        {u"SKQID->CompanyName", u"Disable", 0, u"نام شركت"},
+        {u"MainRole", u"TextBox", 0, u"وظيفه و نقش اصلي"},
+    });
     roles.setEditInGrid(true);
     roles.setParent(m_dvSavabeghKar.get());
 }
@@ -639,7 +634,9 @@ void frmPersonnel::buildDocumentViews()
         m_dvKasrMadrak = childView(m_tabs->widget(PageDocuments), true, QStringLiteral("KasrMadarek"));
         CXDataView &dv = *m_dvKasrMadrak;
         dv.DetailsEditColor = CXDataView::fromWindowsColor(11402669);
-        add(dv, "personelId", "", kAttrNotInGrid, QString());
+        AddFields(dv, {
+            {u"personelId", u"", kAttrNotInGrid, nullptr},
+        });
         const QString threeWay = QStringLiteral("Frame(ندارد,دارد,لازم نيست)");
         const struct {
             const char *field, *frame;
@@ -660,10 +657,14 @@ void frmPersonnel::buildDocumentViews()
         for (const auto &f : frames) {
             dv.addField(QLatin1String(f.field), threeWay, 0).Caption = f.caption;
         }
-        add(dv, "tozihat", "TextBox", 0, "توضيحات :");
+        AddFields(dv, {
+            {u"tozihat", u"TextBox", 0, u"توضيحات :"},
+        });
         dv.addField(QStringLiteral("zemanat"), threeWay, 0).Caption = QStringLiteral(" ضمـــــانت");
-        add(dv, "checkOrsefte", "Frame(چك,سفته)", 0, " نوع ضمانت");
-        add(dv, "mablaghzemanat", "TextBox", 0, "مبلغ چك / سفته");
+        AddFields(dv, {
+            {u"checkOrsefte", u"Frame(چك,سفته)", 0, u" نوع ضمانت"},
+            {u"mablaghzemanat", u"TextBox", 0, u"مبلغ چك / سفته"},
+        });
         dv.setEditInGrid(false);
         // The row is made once; after that it is edited.
         connect(&dv, &CXDataView::FillDetailsWithData, this, [this](const DvClip &, bool) {
@@ -677,33 +678,43 @@ void frmPersonnel::buildDocumentViews()
         const bool guarantor = type == 0;
         const int hidden = guarantor ? 0 : kAttrNotInGrid; // the guarantee's columns
         dv.setSQLWhere(QStringLiteral("Zamen.ZamenType = ?"), {type});
-        add(dv, "ZamenId", guarantor ? "textbox" : "", kAttrNotInGrid, QString());
-        add(dv, "personelId", "", kAttrNotInGrid, QString());
-        add(dv, "FirstName", "textbox", 0, firstCaption);
-        add(dv, "LastName", "textbox", 0, "نام خانوادگي");
-        add(dv, "Relation", "textbox", 0, "نسبت با پرسنل");
-        add(dv, "HomeAddress", "textbox", 0, "آدرس منزل");
-        add(dv, "HomeTel", "textbox", 0, "تلفن منزل");
-        add(dv, "JobAddress", "textbox", 0, "آدرس محل كار");
-        add(dv, "JobTel", "textbox", 0, "تلفن محل كار");
-        add(dv, "Job", "textbox", 0, " عنوان شغل");
-        add(dv, "TypeJobId", "datacombo", hidden, "نوع شغل");
-        add(dv, "Mobile", "textbox", 0, "تلفن همراه");
-        add(dv, "ZamenType", "", kAttrNotInGrid, QString());
+        AddFields(dv, {
+            {u"ZamenId", guarantor ? u"textbox" : u"", kAttrNotInGrid, nullptr},
+            {u"personelId", u"", kAttrNotInGrid, nullptr},
+        });
+        dv.addField(QStringLiteral("FirstName"), QStringLiteral("textbox"), 0).Caption = firstCaption;
+        AddFields(dv, {
+            {u"LastName", u"textbox", 0, u"نام خانوادگي"},
+            {u"Relation", u"textbox", 0, u"نسبت با پرسنل"},
+            {u"HomeAddress", u"textbox", 0, u"آدرس منزل"},
+            {u"HomeTel", u"textbox", 0, u"تلفن منزل"},
+            {u"JobAddress", u"textbox", 0, u"آدرس محل كار"},
+            {u"JobTel", u"textbox", 0, u"تلفن محل كار"},
+            {u"Job", u"textbox", 0, u" عنوان شغل"},
+            {u"TypeJobId", u"datacombo", hidden, u"نوع شغل"},
+            {u"Mobile", u"textbox", 0, u"تلفن همراه"},
+            {u"ZamenType", u"", kAttrNotInGrid, nullptr},
+        });
         if (guarantor)
-            add(dv, "ZemanatTypeId->ZemanatTypes.ZemanatTypeDesc", "datacombo", 0, "نوع ضمانت");
+            AddFields(dv, {
+                {u"ZemanatTypeId->ZemanatTypes.ZemanatTypeDesc", u"datacombo", 0, u"نوع ضمانت"},
+            });
         else
-            add(dv, "ZemanatTypeId", "datacombo", hidden, "نوع ضمانت");
-        add(dv, "ZemanatPrice", "Textbox", hidden, "مبلغ ضمانت");
-        add(dv, "BankName", "Textbox", hidden, "نام بانك");
-        add(dv, "BranchName", "Textbox", hidden, "شعبه");
-        add(dv, "Account", "Textbox", hidden, "شماره حساب");
-        add(dv, "AccountDate", "textbox", hidden | kAttrShamsiDate, "تاريخ افتتاح حساب");
-        add(dv, "AccountPrint", "Frame(اخذ شد,اخذ نشد)", hidden, "پرينت گردش حساب");
-        add(dv, "WarrantyDate", "textbox", hidden | kAttrShamsiDate, "تاريخ اخذ ضمانت");
-        add(dv, "WarrantyName", "textbox", hidden, "نام اخذ کننده ضمانت");
-        add(dv, "RefundDate", "textbox", hidden | kAttrShamsiDate, " تاريخ استرداد تضامين");
-        add(dv, "Description", "textbox", hidden, "ساير توضيحات");
+            AddFields(dv, {
+                {u"ZemanatTypeId", u"datacombo", hidden, u"نوع ضمانت"},
+            });
+        AddFields(dv, {
+            {u"ZemanatPrice", u"Textbox", hidden, u"مبلغ ضمانت"},
+            {u"BankName", u"Textbox", hidden, u"نام بانك"},
+            {u"BranchName", u"Textbox", hidden, u"شعبه"},
+            {u"Account", u"Textbox", hidden, u"شماره حساب"},
+            {u"AccountDate", u"textbox", hidden | kAttrShamsiDate, u"تاريخ افتتاح حساب"},
+            {u"AccountPrint", u"Frame(اخذ شد,اخذ نشد)", hidden, u"پرينت گردش حساب"},
+            {u"WarrantyDate", u"textbox", hidden | kAttrShamsiDate, u"تاريخ اخذ ضمانت"},
+            {u"WarrantyName", u"textbox", hidden, u"نام اخذ کننده ضمانت"},
+            {u"RefundDate", u"textbox", hidden | kAttrShamsiDate, u" تاريخ استرداد تضامين"},
+            {u"Description", u"textbox", hidden, u"ساير توضيحات"},
+        });
         dv.Fields(QStringLiteral("ZamenType"))->DefaultValue = type;
         dv.setEditInGrid(true);
         return view;
@@ -727,10 +738,12 @@ void frmPersonnel::buildDocumentViews()
     {
         m_dvPN = childView(m_nationalityHost, false, QStringLiteral("Personel_Nationalities"), 15);
         CXDataView &dv = *m_dvPN;
-        add(dv, "PN_ID", "", kAttrNotInGrid, "كد");
-        add(dv, "PN_PersonelID", "", kAttrNotInGrid, "پرسنل");
-        add(dv, "PN_CountryID", "datacombo", 0, "كشور");
-        add(dv, "PN_Default", "CheckBox", 0, "اصلي");
+        AddFields(dv, {
+            {u"PN_ID", u"", kAttrNotInGrid, u"كد"},
+            {u"PN_PersonelID", u"", kAttrNotInGrid, u"پرسنل"},
+            {u"PN_CountryID", u"datacombo", 0, u"كشور"},
+            {u"PN_Default", u"CheckBox", 0, u"اصلي"},
+        });
         dv.setEditInGrid(true);
     }
 }
@@ -901,11 +914,11 @@ void frmPersonnel::applyRights()
     m_cmdLoadPic->setEnabled(GetAccessRight(QStringLiteral("cmdLoadPic")) != 0);
     m_cmdDelete->setEnabled(GetAccessRight(QStringLiteral("cmdDelete")) != 0);
     m_tabs->setCurrentIndex(PagePersonal);
-    const QList<QPair<int, QString>> pages{{PagePersonal, "personel"},      {PageDocuments, "KasrMadarek"},
-                                           {PageEducation, "SavabeqTahsili"}, {PageWorkHistory, "SabeqehKAreQabli"},
-                                           {PageLanguages, "Language"},       {PageDependants, "Family"},
-                                           {PageCourses, "Amozeshi"},         {PageGuarantor, "Zamen"},
-                                           {PageIntroducer, "Moaref"}};
+    const QList<QPair<int, QString>> pages{{PagePersonal, u"personel"_s},      {PageDocuments, u"KasrMadarek"_s},
+                                           {PageEducation, u"SavabeqTahsili"_s}, {PageWorkHistory, u"SabeqehKAreQabli"_s},
+                                           {PageLanguages, u"Language"_s},       {PageDependants, u"Family"_s},
+                                           {PageCourses, u"Amozeshi"_s},         {PageGuarantor, u"Zamen"_s},
+                                           {PageIntroducer, u"Moaref"_s}};
     for (const auto &p : pages)
         m_tabs->setTabEnabled(p.first, GetAccessRight(p.second) != 0);
 }
@@ -957,12 +970,7 @@ qint64 frmPersonnel::currentPersonelId() const
 
 bool frmPersonnel::ask(const QString &text, const QString &title) const
 {
-    if (questionHook())
-        return questionHook()(text, title);
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, const_cast<frmPersonnel *>(this));
-    box.setLayoutDirection(Qt::RightToLeft);
-    box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return CurrentPrompts().question(text, title, const_cast<frmPersonnel *>(this));
 }
 
 void frmPersonnel::applyGenderToServiceCombos()
@@ -1102,7 +1110,7 @@ void frmPersonnel::showInactiveLine(const QString &personelId)
                                  {personelId.toLongLong()});
     if (rows.isEmpty() || rows.value(0, 0).isNull()) {
         m_lbMessage->clear();
-        ShowMessage(QStringLiteral("اطلاعاتي براي پرسنل جاري در جدول پرسنل غير فعال يافت نشد ."), 0, kSystemWarning);
+        ShowMessage(QStringLiteral("اطلاعاتي براي پرسنل جاري در جدول پرسنل غير فعال يافت نشد ."), 0, TitleText(MessageTitle::SystemWarning));
         return;
     }
     const QString reason = kLeavingReasons.value(rows.value(0, 0).toInt());
@@ -1144,7 +1152,7 @@ bool frmPersonnel::loadPhotoFromFile(const QString &path)
     const qint64 id = currentPersonelId();
     const auto refuse = [&](const QString &text) {
         m_lbMessage->setText(text);
-        ShowMessage(text, 16, kUserError);
+        ShowMessage(text, 16, TitleText(MessageTitle::UserError));
         return false;
     };
     if (id <= 0 || m_dvPersonnel->State() == StateAdd)
@@ -1195,6 +1203,6 @@ QString frmPersonnel::stripSection() const { return m_lbSec->text(); }
 
 void RegisterPersonnelScreen()
 {
-    MDIfrmPersonel::registerScreen(QStringLiteral("frmPersonnel"),
-                                   [](MDIfrmPersonel &main) -> QWidget * { return new frmPersonnel(nullptr, &main); });
+    RegisterScreen(QStringLiteral("frmPersonnel"),
+                                   [](ScreenHost &main) -> QWidget * { return new frmPersonnel(nullptr, &main); });
 }

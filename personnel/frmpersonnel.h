@@ -16,8 +16,8 @@
 // the sub-records); this window only carries the values between the
 // controls and the checks, and shows their messages.
 
-#include "cxdataview.h"
-#include "personnelrules.h"
+#include "dataview/cxdataview.h"
+#include "personnel/personnelrules.h"
 
 #include <QPointer>
 #include <QString>
@@ -28,7 +28,7 @@
 #include <optional>
 
 class Connection;
-class MDIfrmPersonel;
+class ScreenHost;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -60,7 +60,7 @@ public:
     enum StatusFilter { ShowActive = 0, ShowInactive = 1, ShowAll = 2 };
 
     // Works on `connection` (the main connection when null).
-    explicit frmPersonnel(Connection *connection = nullptr, MDIfrmPersonel *mainWindow = nullptr, QWidget *parent = nullptr);
+    explicit frmPersonnel(Connection *connection = nullptr, ScreenHost *mainWindow = nullptr, QWidget *parent = nullptr);
     ~frmPersonnel() override;
 
     CXDataView &personnel() { return *m_dvPersonnel; }
@@ -113,9 +113,6 @@ public:
     QString stripPost() const;
     QString stripSection() const;
 
-    // The yes/no question (tests, scripted runs); default a message box
-    // with No preselected.
-    static void setQuestionHook(std::function<bool(const QString &text, const QString &title)> hook);
 
 protected:
     bool event(QEvent *event) override;
@@ -155,7 +152,7 @@ private:
     bool ask(const QString &text, const QString &title) const;
 
     Connection &m_c;
-    QPointer<MDIfrmPersonel> m_main;
+    ScreenHost *m_main = nullptr; // outlives its screens
     QString m_rememberedHireDate;
     bool m_educationEditing = false;
     std::optional<DegreeControls> m_degreeLocks; // what the degree rule last locked

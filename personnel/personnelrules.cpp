@@ -1,17 +1,18 @@
 // The employee record's save rules, ledger code and combo rules.
 
-#include "personnelrules.h"
+#include "session/messages.h"
 
-#include "connection.h"
-#include "preferences.h"
-#include "shamsi.h"
-#include "textkey.h"
+#include "personnel/personnelrules.h"
+
+#include "calendar/shamsi.h"
+#include "db/connection.h"
+#include "db/textkey.h"
+#include "session/preferences.h"
 
 #include <cmath>
 
 namespace {
 
-const QString kUserError = QStringLiteral("خطاي كاربر");
 const QString kWarning = QStringLiteral("هشدار ");
 const QString kSiteKey = QStringLiteral("AppName_personnel");
 const QString kSiteBrune = QStringLiteral("BRUNEPERSONNEL");
@@ -102,7 +103,7 @@ std::optional<RuleMessage> HireDateChangeRefusal(Connection &connection, qint64 
     }
     const qint64 n = connection.scalar(QStringLiteral("SELECT COUNT(*) FROM Karkard WHERE PersonelID = ?"), {personelId}).toLongLong();
     if (n > 0)
-        return RuleMessage{kUserError, kKarkardTitle + QLatin1Char('\n')
+        return RuleMessage{TitleText(MessageTitle::UserError), kKarkardTitle + QLatin1Char('\n')
                                            + QStringLiteral(" براي اين پرسنل بدون داشتن تاريخ استخدام كاركرد وارد شده است . ") + QLatin1Char('\n')
                                            + QStringLiteral("لطفا با واحد IT گروه صنعتي زرموند  تماس حاصل نمائيد")};
     return std::nullopt;
@@ -155,7 +156,7 @@ QList<RuleMessage> PersonnelSaveCheck::check(PersonnelRecord &record, Mode mode,
     // 1-2. Military service (men only).
     if (ApplyGenderRule(record)) {
         if (record.VazeaitKhedmat == 0) {
-            out << RuleMessage{kUserError, QStringLiteral("وضعيت خدمت مشخص نيست!")};
+            out << RuleMessage{TitleText(MessageTitle::UserError), QStringLiteral("وضعيت خدمت مشخص نيست!")};
             return out;
         }
         if (record.VazeaitKhedmat != 2 && record.VazeaitKhedmat != 3) {
@@ -165,7 +166,7 @@ QList<RuleMessage> PersonnelSaveCheck::check(PersonnelRecord &record, Mode mode,
             if (shown.isEmpty())
                 shown = m_connection.scalar(QStringLiteral("SELECT VazeaitKhedmat FROM tblVazeaitKhedmat WHERE id = ?"), {record.VazeaitKhedmat})
                             .toString();
-            out << RuleMessage{kUserError, QStringLiteral("وضعيت ") + shown + QStringLiteral(" مشخص نيست!")};
+            out << RuleMessage{TitleText(MessageTitle::UserError), QStringLiteral("وضعيت ") + shown + QStringLiteral(" مشخص نيست!")};
             return out;
         }
     }
@@ -173,7 +174,7 @@ QList<RuleMessage> PersonnelSaveCheck::check(PersonnelRecord &record, Mode mode,
     // 3. National code: ten digits (Persian digits accepted).
     const QString code = NormalisedCodeMelli(record.CodeMelli);
     if (code.size() != 10 || !allDigits(code)) {
-        out << RuleMessage{kUserError, QStringLiteral("  لطفا کد ملي را بصورت کامل وارد نمائيد . ")};
+        out << RuleMessage{TitleText(MessageTitle::UserError), QStringLiteral("  لطفا کد ملي را بصورت کامل وارد نمائيد . ")};
         return out;
     }
 
@@ -185,11 +186,11 @@ QList<RuleMessage> PersonnelSaveCheck::check(PersonnelRecord &record, Mode mode,
 
     // 5. Postal code (refused; the other checks still run).
     if (record.CodePosti.trimmed().size() > 10)
-        out << RuleMessage{kUserError, QStringLiteral("  . كد پستي نمي تواند بيش از 10 رقم باشد ")};
+        out << RuleMessage{TitleText(MessageTitle::UserError), QStringLiteral("  . كد پستي نمي تواند بيش از 10 رقم باشد ")};
 
     // 6. Hire date.
     if (record.HireDate.trimmed().isEmpty()) {
-        out << RuleMessage{kUserError, QStringLiteral("  تاريخ استخدام نمي تواند خالي بماند. ")};
+        out << RuleMessage{TitleText(MessageTitle::UserError), QStringLiteral("  تاريخ استخدام نمي تواند خالي بماند. ")};
         return out;
     }
 
@@ -243,7 +244,7 @@ std::optional<RuleMessage> NationalCodeLeaveCheck(Connection &connection, const 
 {
     const QString code = NormalisedCodeMelli(codeMelli);
     if (code.size() < 10 || !allDigits(code))
-        return RuleMessage{kUserError, QStringLiteral("  لطفا کي ملي را بصورت کامل وارد نمائيد . ")};
+        return RuleMessage{TitleText(MessageTitle::UserError), QStringLiteral("  لطفا کي ملي را بصورت کامل وارد نمائيد . ")};
     return ReEmploymentBan(connection, code);
 }
 
@@ -278,9 +279,9 @@ QList<RuleMessage> EducationSaveRefusals(const QVariant &isFinished, const QVari
     QString date = receiveDate;
     date.remove(QLatin1Char('_')).remove(QLatin1Char('/'));
     if (!date.trimmed().isEmpty())
-        out << RuleMessage{kUserError, QStringLiteral("نمي توانيد هم تاريخ اخذ مدرك داشته باشيد هم دانشجو باشيد!")};
+        out << RuleMessage{TitleText(MessageTitle::UserError), QStringLiteral("نمي توانيد هم تاريخ اخذ مدرك داشته باشيد هم دانشجو باشيد!")};
     if (!IsUniversityDegree(degree))
-        out << RuleMessage{kUserError, QStringLiteral("براي اين مقطع دانشجو نميتوان ثبت كرد")};
+        out << RuleMessage{TitleText(MessageTitle::UserError), QStringLiteral("براي اين مقطع دانشجو نميتوان ثبت كرد")};
     return out;
 }
 
@@ -333,7 +334,7 @@ std::optional<RuleMessage> WorkHistoryPercentRefusal(const WorkHistoryLimits &li
         return std::nullopt;
     const QString head = related ? QStringLiteral(" مقدار درصد سابقه كار مرتبط با شركت پرسنل طبق تنظيمات سيستم بايد در محدوده ")
                                  : QStringLiteral(" مقدار درصد سابق كار قبلي پرسنل طبق تنظيمات سيستم بايد در محدوده ");
-    return RuleMessage{kUserError, head + boundText(lo) + QStringLiteral(" تا ") + boundText(hi) + QStringLiteral(" باشد ")};
+    return RuleMessage{TitleText(MessageTitle::UserError), head + boundText(lo) + QStringLiteral(" تا ") + boundText(hi) + QStringLiteral(" باشد ")};
 }
 
 const char *const kGuarantorRequired[kGuarantorRequiredFields] = {

@@ -1,12 +1,12 @@
 // SP_Personel_Insert / SP_Personel_Update / SP_Personel_Delete: the writes of
 // the employee record (argument list in personnelrules.h).
 
-#include "personnelrules.h"
+#include "personnel/personnelrules.h"
 
-#include "connection.h"
-#include "preferences.h"
-#include "procedures.h"
-#include "shamsi.h"
+#include "calendar/shamsi.h"
+#include "db/connection.h"
+#include "db/procedures.h"
+#include "session/preferences.h"
 
 #include <QSqlQuery>
 
@@ -243,9 +243,8 @@ int deletePersonnel(ProcedureCall &call)
         throw refused(QStringLiteral("کد پرسنلي را وارد نمائيد."));
     // Hold the row while its records are counted: on PostgreSQL a record
     // added meanwhile waits for this transaction (and then finds no
-    // employee); SQLite has one writer at a time anyway.
-    const QString lock = c.engine() == Engine::Postgres ? QStringLiteral(" FOR UPDATE") : QString();
-    if (c.rows(QStringLiteral("SELECT Personelid FROM personel WHERE Personelid = ?") + lock, {id}).isEmpty())
+    // employee).
+    if (c.rows(QStringLiteral("SELECT Personelid FROM personel WHERE Personelid = ?") + c.dialect().lockRowsClause(), {id}).isEmpty())
         throw refused(QStringLiteral("پرسنل با کد %1 يافت نشد.").arg(id));
     // Checked before deleting: most of these tables would otherwise follow
     // the employee out silently (their keys cascade).

@@ -1,12 +1,12 @@
-#include "frmrprhokm.h"
+#include "reports/frmrprhokm.h"
 
-#include "appearance.h"
-#include "connection.h"
-#include "globals.h"
-#include "mainwindow.h"
-#include "reportwindow.h"
-#include "shamsi.h"
-#include "shamsid.h"
+#include "calendar/shamsi.h"
+#include "calendar/shamsid.h"
+#include "db/connection.h"
+#include "report/reportwindow.h"
+#include "session/globals.h"
+#include "ui/appearance.h"
+#include "ui/screenhost.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -22,7 +22,6 @@
 namespace {
 
 const QString kFormName = QStringLiteral("frmRprHokm");
-const QString kWarningTitle = QStringLiteral("هشدار سيستم");
 constexpr int kExclamation = 48;
 constexpr int kCritical = 16;
 
@@ -201,7 +200,7 @@ qint64 frmRprHokm::ChosenKey(const QComboBox *combo)
 ReportWindow *frmRprHokm::Print()
 {
     if (optPerson->isChecked() && dcbPersonel->currentText().trimmed().isEmpty()) {
-        ShowMessage(QStringLiteral("  لطفأ شماره پرسنلي را وارد كنيد ."), kExclamation, kWarningTitle);
+        ShowMessage(QStringLiteral("  لطفأ شماره پرسنلي را وارد كنيد ."), kExclamation, TitleText(MessageTitle::SystemWarning));
         return nullptr;
     }
     try {
@@ -210,7 +209,7 @@ ReportWindow *frmRprHokm::Print()
         if (selection.logo.isEmpty())
             ShowMessage(QStringLiteral("آرم شركت در سيستم zeb وارد نشده است .") + QLatin1Char('\n')
                             + QStringLiteral(" لطفا جهت ثبت آرم اقدام نمائيد ."),
-                        kExclamation, kWarningTitle);
+                        kExclamation, TitleText(MessageTitle::SystemWarning));
         selection.date = txtDate->DateString();
         const DecreePrintKind kind = optCompare->isChecked()   ? DecreePrintKind::Compare
                                      : optPicture->isChecked() ? DecreePrintKind::Picture
@@ -219,14 +218,14 @@ ReportWindow *frmRprHokm::Print()
             selection.scope = DecreeSelection::Scope::Unit;
             selection.key = ChosenKey(dcbDep);
             if (selection.key < 0) {
-                ShowMessage(QStringLiteral("شما هيچ واحدي را انتخاب نکرده ايد."), kExclamation, kWarningTitle);
+                ShowMessage(QStringLiteral("شما هيچ واحدي را انتخاب نکرده ايد."), kExclamation, TitleText(MessageTitle::SystemWarning));
                 return nullptr;
             }
         } else {
             selection.scope = DecreeSelection::Scope::Employee;
             selection.key = ChosenKey(dcbPersonel);
             if (selection.key < 0) {
-                ShowMessage(QStringLiteral("شما هيچ فردي را انتخاب نکرده ايد."), kExclamation, kWarningTitle);
+                ShowMessage(QStringLiteral("شما هيچ فردي را انتخاب نکرده ايد."), kExclamation, TitleText(MessageTitle::SystemWarning));
                 return nullptr;
             }
         }
@@ -248,7 +247,7 @@ ReportWindow *frmRprHokm::Print()
 
 void RegisterDecreePrintScreen()
 {
-    MDIfrmPersonel::registerScreen(kFormName, [](MDIfrmPersonel &) -> QWidget * {
+    RegisterScreen(kFormName, [](ScreenHost &) -> QWidget * {
         ProcessGlobals &g = Globals();
         if (!g.MainConnection)
             return nullptr;

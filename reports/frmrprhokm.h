@@ -4,7 +4,7 @@
 // with the previous decree, or with the employee's picture. Also the decree
 // editor's "چاپ حكم" button (PrintDecreeFromEditor).
 
-#include "rpthokm.h"
+#include "reports/rpthokm.h"
 
 #include <QWidget>
 

@@ -1,12 +1,12 @@
-#include "frmrptviewer.h"
+#include "reports/frmrptviewer.h"
 
-#include "access.h"
-#include "appearance.h"
-#include "frmshowhidecols.h"
-#include "globals.h"
-#include "gridexport.h"
-#include "mainwindow.h"
-#include "textkey.h"
+#include "dataview/frmshowhidecols.h"
+#include "dataview/gridexport.h"
+#include "db/textkey.h"
+#include "security/access.h"
+#include "session/globals.h"
+#include "ui/appearance.h"
+#include "ui/screenhost.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -136,7 +136,7 @@ void frmRptViewer::showStatus(int which)
 
 void RegisterReportViewerScreen()
 {
-    MDIfrmPersonel::registerScreen(kFormName, [](MDIfrmPersonel &) -> QWidget * {
+    RegisterScreen(kFormName, [](ScreenHost &) -> QWidget * {
         ProcessGlobals &g = Globals();
         if (!g.MainConnection)
             return nullptr;

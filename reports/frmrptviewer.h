@@ -2,7 +2,7 @@
 // "ليست پرسنل": every employee of the personnel list view, with printing,
 // spreadsheet export and the column chooser.
 
-#include "cxdataview.h"
+#include "dataview/cxdataview.h"
 
 #include <QRadioButton>
 #include <QPushButton>

@@ -1,10 +1,14 @@
-#include "rpthokm.h"
+#include "reports/rpthokm.h"
 
-#include "connection.h"
-#include "preferences.h"
-#include "reportwindow.h"
-#include "shamsi.h"
-#include "textkey.h"
+#include "session/messages.h"
+
+#include "session/site.h"
+
+#include "calendar/shamsi.h"
+#include "db/connection.h"
+#include "db/textkey.h"
+#include "report/standardparts.h"
+#include "session/preferences.h"
 
 #include <QTime>
 
@@ -13,25 +17,6 @@
 
 namespace {
 
-const QString kSystemTitle = QStringLiteral("سيستم پرسنلي");
-
-// Site codes the layouts know.
-const QString kWo = QStringLiteral("WOPERSONNEL");
-const QString kQu = QStringLiteral("QUPERRSONEL");
-const QString kYe = QStringLiteral("YEPERSONNEL");
-const QString kMiro = QStringLiteral("MIROPERSONNEL");
-const QString kMorvan = QStringLiteral("MORVANPERSONNEL");
-const QString kBrune = QStringLiteral("BRUNEPERSONNEL");
-const QString kXi = QStringLiteral("XIPERSONNEL");
-const QString kOv = QStringLiteral("OVPERSONNEL");
-const QString kElm = QStringLiteral("ELM_PERSONNEL");
-const QString kZ = QStringLiteral("ZPERSONAL");
-const QString kPersonal = QStringLiteral("PERSONAL");
-
-QString siteKey(const QString &code)
-{
-    return SearchKey(code).trimmed().toUpper();
-}
 
 // yyyymmdd (or yymmdd) -> yyyy/mm/dd; what is not a date stays as it is.
 QString displayDate(const QVariant &stored)
@@ -463,7 +448,7 @@ struct CaptionPair {
 class DecreeReport : public Report {
 public:
     DecreeReport(Connection &c, DecreeLayout layout, const RowSet &records, const DecreePrintSettings &settings, bool allItems)
-        : m_c(c), m_layout(layout), m_settings(settings), m_site(siteKey(settings.siteCode))
+        : m_c(c), m_layout(layout), m_settings(settings), m_site(SiteOf(settings.siteCode))
     {
         title = DecreeLayoutName(layout);
         setPaperCode(9);
@@ -476,7 +461,7 @@ public:
         m_store->allItems = allItems;
         // The site MORVANPERSONNEL orders its pay items by their print
         // order, in the normal sub-layout only.
-        m_store->byItemOrder = m_store->layout == PayItemLayout::RptMozd && m_site == kMorvan;
+        m_store->byItemOrder = m_store->layout == PayItemLayout::RptMozd && m_site == Site::Morvan;
         buildPageHeader();
         buildDetail();
         onDataInitialize = [this](Report &) { m_store->load(m_c, m_records); };
@@ -488,7 +473,7 @@ private:
     Connection &m_c;
     DecreeLayout m_layout;
     DecreePrintSettings m_settings;
-    QString m_site;
+    Site m_site = Site::Other;
     RowSet m_records;
     std::shared_ptr<PayItemStore> m_store;
     QByteArray m_logo;
@@ -509,7 +494,7 @@ private:
         if (!start.isEmpty() && hired > start) {
             showMessage(QStringLiteral("براي كد پرسنلي ") + r.value(QStringLiteral("PID")).toString()
                             + QStringLiteral(" تاريخ شروع حكم از تاريخ استخدام كوچكتر مي باشد "),
-                        kSystemTitle);
+                        TitleText(MessageTitle::System));
             Cancel();
         }
     }
@@ -519,16 +504,16 @@ private:
     // Which header logo shows at this site, and whether the company name does.
     bool siteHasLogo() const
     {
-        static const QStringList normal = {kWo, kQu, kYe};
-        static const QStringList morvan = {kWo, kQu, kYe, kMiro, kMorvan, kBrune, kXi, kOv, kElm, kZ, kPersonal};
+        static const QList<Site> normal = {Site::Wo, Site::Qu, Site::Ye};
+        static const QList<Site> morvan = {Site::Wo, Site::Qu, Site::Ye, Site::Miro, Site::Morvan, Site::Brune, Site::Xi, Site::Ov, Site::Elm, Site::Z, Site::Personal};
         if (isPictureLayout() || isComparison())
             return false;
         return (isMorvanLayout() ? morvan : normal).contains(m_site);
     }
     bool showsCompanyName() const
     {
-        static const QStringList named = {kQu, kYe, kMiro, kMorvan, kBrune, kXi, kOv, kElm, kZ, kPersonal};
-        if (m_site == kWo)
+        static const QList<Site> named = {Site::Qu, Site::Ye, Site::Miro, Site::Morvan, Site::Brune, Site::Xi, Site::Ov, Site::Elm, Site::Z, Site::Personal};
+        if (m_site == Site::Wo)
             return false;
         if (isMorvanLayout())
             return named.contains(m_site);
@@ -556,7 +541,7 @@ private:
         h[QStringLiteral("lblCompany")].visible = showsCompanyName();
         ReportControl &logo = h[QStringLiteral("imgSiteLogo")];
         logo.visible = siteHasLogo();
-        logo.image = m_settings.siteLogos.value(m_site);
+        logo.image = m_settings.siteLogos.value(SiteCode(m_site));
         if (ReportControl *fixed = h.control(QStringLiteral("imgMorvanFixed")))
             fixed->image = m_settings.siteLogos.value(QStringLiteral("MORVANPERSONNEL_FIXED"));
         h.onFormat = [this](ReportSection &s) {
@@ -731,23 +716,23 @@ private:
             d[QStringLiteral("lblEmzaCap%1").arg(i + 1)].text = m_settings.signatureTitle[i];
         }
         QStringList copies = {QStringLiteral("شاغل- صورتي"), QStringLiteral("مالي - آبي"), QStringLiteral("منابع انساني- سفيد")};
-        if (m_site == kWo)
+        if (m_site == Site::Wo)
             copies = {QStringLiteral("شاغل"), QStringLiteral("مالي"), QStringLiteral("اداري")};
         for (int i = 0; i < 3; ++i) {
             // The site's own Morvan form keeps its design caption for finance.
-            if (i == 1 && isMorvanLayout() && m_site == kMorvan)
+            if (i == 1 && isMorvanLayout() && m_site == Site::Morvan)
                 continue;
             d[QStringLiteral("chkCopy%1").arg(i + 1)].text = copies[i];
         }
-        if (m_site == kQu) {
+        if (m_site == Site::Qu) {
             for (const QString &name : {QStringLiteral("chkCopy1"), QStringLiteral("chkCopy2"), QStringLiteral("chkCopy3"),
                                         QStringLiteral("lblCopy"), QStringLiteral("lnSign1"),
                                         QStringLiteral("lnSign2"), QStringLiteral("lnSign3")})
                 d[name].visible = false;
         }
-        if (m_layout == DecreeLayout::ActRptHokm && m_site != kWo && m_site != kZ)
+        if (m_layout == DecreeLayout::ActRptHokm && m_site != Site::Wo && m_site != Site::Z)
             d[QStringLiteral("lblJobTitle")].visible = true;
-        if ((m_layout == DecreeLayout::ActRptHokm || isPictureLayout()) && m_site == kZ) {
+        if ((m_layout == DecreeLayout::ActRptHokm || isPictureLayout()) && m_site == Site::Z) {
             ReportControl &job = d[QStringLiteral("lblJobTitle")];
             job.visible = true;
             job.pattern = QStringLiteral("عنوان شغل:%1");
@@ -770,7 +755,7 @@ private:
         }
         degree.text = text;
         // The organisational level at the site ZPERSONAL.
-        if (m_site == kZ && (m_layout == DecreeLayout::ActRptHokm || isPictureLayout())) {
+        if (m_site == Site::Z && (m_layout == DecreeLayout::ActRptHokm || isPictureLayout())) {
             if (ReportControl *level = s.control(QStringLiteral("txtLevel")))
                 level->text = organisationalLevel(value(QStringLiteral("A")).toLongLong());
         }
@@ -825,7 +810,7 @@ DecreeLayout ChooseDecreeLayout(const QString &siteCode, DecreePrintKind kind)
 {
     if (kind == DecreePrintKind::Compare)
         return DecreeLayout::ActRptHokmWithChanges;
-    if (siteKey(siteCode) == kMorvan)
+    if (SiteOf(siteCode) == Site::Morvan)
         return DecreeLayout::ActRptHokmMorvan;
     return kind == DecreePrintKind::Picture ? DecreeLayout::ActrpthokmPic : DecreeLayout::ActRptHokm;
 }
@@ -899,7 +884,7 @@ RowSet ReadDecreePayItems(Connection &personnel, PayItemLayout layout, qint64 sa
     const auto items = readStoredItems(personnel, keys, allItems);
     if (layout == PayItemLayout::RptMozdNew)
         return comparisonRows(items.value(salaryAhkamId), items.value(previousAhkamId));
-    return payRows(items.value(salaryAhkamId), layout == PayItemLayout::RptMozd && siteKey(siteCode) == kMorvan);
+    return payRows(items.value(salaryAhkamId), layout == PayItemLayout::RptMozd && SiteOf(siteCode) == Site::Morvan);
 }
 
 QString DegreeCodeText(const QVariant &code)

@@ -15,8 +15,8 @@
 // decree), with the pay-item sub-layouts RptMozd, rptmozPic and RptMozdNew.
 // Site rules follow the site code (preference AppName_personnel).
 
-#include "report.h"
-#include "rowset.h"
+#include "db/rowset.h"
+#include "report/report.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,8 +1,8 @@
-#include "rptpersonellist.h"
+#include "reports/rptpersonellist.h"
 
-#include "connection.h"
-#include "reportwindow.h"
-#include "textkey.h"
+#include "db/connection.h"
+#include "db/textkey.h"
+#include "report/standardparts.h"
 
 std::unique_ptr<Report> MakePersonnelListReport(Connection &personnel, StaffStatus status, const QString &userName)
 {

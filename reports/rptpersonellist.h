@@ -2,7 +2,7 @@
 // The personnel list printout (also produced without a window by
 // personnel-admin report personelList).
 
-#include "report.h"
+#include "report/report.h"
 
 #include <memory>
 

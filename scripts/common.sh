@@ -47,7 +47,12 @@ configure_build() {
     rm -rf "$PERSONNEL_BUILD"
   fi
   if [ ! -f "$PERSONNEL_BUILD/build.ninja" ]; then
-    cmake -S "$PERSONNEL_ROOT" -B "$PERSONNEL_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release
+    # Extra configure arguments replace the default (./run-tests --sanitize).
+    local args=(-DCMAKE_BUILD_TYPE=Release)
+    if [ -n "${PERSONNEL_CMAKE_ARGS[*]:-}" ]; then
+      args=("${PERSONNEL_CMAKE_ARGS[@]}")
+    fi
+    cmake -S "$PERSONNEL_ROOT" -B "$PERSONNEL_BUILD" -G Ninja "${args[@]}"
   fi
 }
 

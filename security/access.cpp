@@ -1,6 +1,6 @@
-#include "access.h"
+#include "security/access.h"
 
-#include "connection.h"
+#include <QVariant>
 
 AccessList &AccessList::instance()
 {
@@ -12,24 +12,6 @@ static bool granted(const QVariant &cell)
 {
     const QString t = cell.toString().trimmed();
     return !t.isEmpty() && t != QLatin1String("0");
-}
-
-bool AccessList::RefreshAccess(Connection &common, int systemNumber, int userId, qint64 systemLocationSerial)
-{
-    clear();
-    try {
-        const RowSet r = common.SPRecordset(QStringLiteral("_spv_SystemUserAccess"), {systemNumber, userId, systemLocationSerial});
-        QList<QStringList> rows;
-        const int name = r.column(QStringLiteral("Name")), en = r.column(QStringLiteral("Enabled")), ins = r.column(QStringLiteral("Ins")),
-                  upd = r.column(QStringLiteral("Upd")), del = r.column(QStringLiteral("Del"));
-        for (int i = 0; i < r.size(); ++i)
-            rows << QStringList{r.value(i, name).toString(), r.value(i, en).toString(), r.value(i, ins).toString(),
-                                r.value(i, upd).toString(), r.value(i, del).toString()};
-        setRows(rows);
-        return true;
-    } catch (const DbError &) {
-        return false;
-    }
 }
 
 void AccessList::setRows(const QList<QStringList> &rows)

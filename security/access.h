@@ -9,8 +9,6 @@
 #include <QList>
 #include <QString>
 
-class Connection;
-
 struct SplitRight {
     bool add = false, edit = false, remove = false, view = false;
 };
@@ -19,10 +17,8 @@ class AccessList {
 public:
     static AccessList &instance();
 
-    // Reads the list for a user at a system location (false on a database
-    // error; the list is then empty).
-    bool RefreshAccess(Connection &common, int systemNumber, int userId, qint64 systemLocationSerial);
-    // Rows as the procedure gives them: name and the four cells.
+    // Rows as the rights procedure gives them: name and the four cells
+    // (RefreshAccess in session/rights.h reads them).
     void setRows(const QList<QStringList> &rows);
     void clear();
     bool exists() const { return m_exists; }

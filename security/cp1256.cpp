@@ -1,10 +1,10 @@
-#include "cp1256.h"
+#include "security/cp1256.h"
 
 #include <QHash>
 
 namespace {
 
-#include "cp1256_table.inc"
+#include "security/cp1256_table.inc"
 
 const QHash<char16_t, unsigned char> &reverseTable()
 {

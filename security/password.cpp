@@ -1,4 +1,4 @@
-#include "password.h"
+#include "security/password.h"
 
 #include <QByteArray>
 

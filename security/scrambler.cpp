@@ -1,6 +1,6 @@
-#include "scrambler.h"
+#include "security/scrambler.h"
 
-#include "cp1256.h"
+#include "security/cp1256.h"
 
 #include <QRandomGenerator>
 

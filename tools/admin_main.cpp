@@ -1,17 +1,17 @@
 // personnel-admin: creating, migrating and filling the system's databases
 // from the command line.
 
-#include "connection.h"
-#include "demo.h"
-#include "menutable.h"
-#include "password.h"
-#include "gridreport.h"
-#include "reportexport.h"
-#include "rptpersonellist.h"
-#include "rpthokm.h"
-#include "shamsi.h"
-#include "provision.h"
-#include "startup_options.h"
+#include "calendar/shamsi.h"
+#include "db/connection.h"
+#include "db/provision.h"
+#include "report/reportexport.h"
+#include "report/tablereport.h"
+#include "reports/rpthokm.h"
+#include "reports/rptpersonellist.h"
+#include "security/password.h"
+#include "session/menutable.h"
+#include "session/startup_options.h"
+#include "tools/demo.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,23 +1,31 @@
 // Screen rights, help topics and the menu-item tool on a real installation
 // (SQLite, or the server with PERSONNEL_TEST_ENGINE=pg).
 
-#include "access.h"
-#include "connections.h"
-#include "cxdataview.h"
-#include "formaccess.h"
-#include "frmmnunameverify.h"
-#include "globals.h"
-#include "mainwindow.h"
-#include "menutable.h"
-#include "provision.h"
-#include "test_target.h"
+#include "app/mainwindow.h"
+#include "dataview/cxdataview.h"
+#include "dataview/formaccess.h"
+#include "db/provision.h"
+#include "security/access.h"
+#include "security/frmmnunameverify.h"
+#include "session/connections.h"
+#include "session/globals.h"
+#include "session/menutable.h"
+#include "tests/support/recordingprompts.h"
+#include "tests/support/test_target.h"
+#include "ui/help.h"
+#include "ui/screenhost.h"
 
+#include <QAction>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 class TestMainWindow : public QObject {
     Q_OBJECT
+    std::unique_ptr<RecordingPrompts> m_prompts;
     std::unique_ptr<TestTarget> m_t;
     QTemporaryDir m_program;
     QStringList m_messages;
@@ -36,17 +44,18 @@ private Q_SLOTS:
         ProcessGlobals &g = Globals();
         g.target = m_t->target();
         g.programFolder = m_program.path();
-        SetMessageHandler([this](const QString &text, int, const QString &) {
+        m_prompts = std::make_unique<RecordingPrompts>();
+        m_prompts->onMessage = [this](const QString &text, int, const QString &) {
             m_messages << text;
-            return 0;
-        });
+            return AnswerOk;
+        };
         QVERIFY(OpenCommonConnection());
     }
 
     void cleanupTestCase()
     {
         CloseConnection(Globals().CommonConnection);
-        SetMessageHandler({});
+        m_prompts.reset();
         m_t.reset();
     }
 
@@ -55,11 +64,11 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("cells"); // Enabled, Ins, Upd, Del of the screen's item
         QTest::addColumn<bool>("skip");
         QTest::addColumn<QList<bool>>("enabled"); // new, edit, delete, save, abort
-        QTest::newRow("all") << QStringList{"1", "1", "1", "1"} << false << QList<bool>{true, true, true, true, true};
-        QTest::newRow("view only") << QStringList{"1", "0", "0", "0"} << false << QList<bool>{false, false, false, false, false};
-        QTest::newRow("add only") << QStringList{"1", "1", "0", "0"} << false << QList<bool>{true, false, false, true, true};
-        QTest::newRow("edit and delete") << QStringList{"1", "0", "1", "1"} << false << QList<bool>{false, true, true, true, true};
-        QTest::newRow("lookup skipped") << QStringList{"1", "1", "1", "1"} << true << QList<bool>{false, false, false, false, false};
+        QTest::newRow("all") << QStringList{u"1"_s, u"1"_s, u"1"_s, u"1"_s} << false << QList<bool>{true, true, true, true, true};
+        QTest::newRow("view only") << QStringList{u"1"_s, u"0"_s, u"0"_s, u"0"_s} << false << QList<bool>{false, false, false, false, false};
+        QTest::newRow("add only") << QStringList{u"1"_s, u"1"_s, u"0"_s, u"0"_s} << false << QList<bool>{true, false, false, true, true};
+        QTest::newRow("edit and delete") << QStringList{u"1"_s, u"0"_s, u"1"_s, u"1"_s} << false << QList<bool>{false, true, true, true, true};
+        QTest::newRow("lookup skipped") << QStringList{u"1"_s, u"1"_s, u"1"_s, u"1"_s} << true << QList<bool>{false, false, false, false, false};
     }
 
     void screenRights()
@@ -68,10 +77,10 @@ private Q_SLOTS:
         QFETCH(bool, skip);
         QFETCH(QList<bool>, enabled);
         AccessList::instance().IsSuperUser = false;
-        AccessList::instance().setRows({QStringList{QStringLiteral("frmPlain")} + cells, QStringList{"personel", "1", "0", "1", "0"}});
+        AccessList::instance().setRows({QStringList{QStringLiteral("frmPlain")} + cells, QStringList{u"personel"_s, u"1"_s, u"0"_s, u"1"_s, u"0"_s}});
         QWidget screen;
         screen.setObjectName(QStringLiteral("frmPlain"));
-        const QStringList names{"cmdNewRecord", "cmdEdit", "cmdDelete", "cmdSave", "cmdabort"};
+        const QStringList names{u"cmdNewRecord"_s, u"cmdEdit"_s, u"cmdDelete"_s, u"cmdSave"_s, u"cmdabort"_s};
         QList<QPushButton *> buttons;
         for (const QString &n : names) {
             auto *b = new QPushButton(&screen);
@@ -113,6 +122,35 @@ private Q_SLOTS:
         QVERIFY(help->toPlainText().contains(QStringLiteral("راهنماي شهرها")));
         // Paths out of the help folder are not followed.
         QVERIFY(!ShowHelpTopic(QStringLiteral("..\\..\\etc\\passwd")));
+    }
+
+    // A screen whose opening fails on the database says so; the program and
+    // the other windows go on.
+    void failingScreenIsReported()
+    {
+        const MenuItemSpec *city = nullptr;
+        for (const MenuItemSpec &item : MenuTable())
+            if (item.nameText() == QLatin1String("mnuCity"))
+                city = &item;
+        QVERIFY(city);
+        auto database = m_t->open(DatabaseKind::Common);
+        RegisterScreen(city->targetText(), [&database](ScreenHost &) -> QWidget * {
+            database->scalar(QStringLiteral("SELECT COUNT(*) FROM no_such_table"));
+            return new QWidget;
+        });
+        MDIfrmPersonel main;
+        m_messages.clear();
+        QAction *action = main.menuAction(QStringLiteral("mnuCity"));
+        QVERIFY(action);
+        action->trigger();
+        QCOMPARE(main.mdiArea()->subWindowList().size(), 0);
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY(!m_messages.constFirst().isEmpty());
+        // Registered again without the fault, the same item opens its window.
+        RegisterScreen(city->targetText(), [](ScreenHost &) -> QWidget * { return new QWidget; });
+        action->trigger();
+        QCOMPARE(main.mdiArea()->subWindowList().size(), 1);
+        RegisterScreen(city->targetText(), {});
     }
 
     void menuItemTool()

@@ -1,4 +1,4 @@
-#include "shamsi.h"
+#include "calendar/shamsi.h"
 
 #include <QCalendar>
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "shamsid.h"
+#include "calendar/shamsid.h"
 
 #include <QDataWidgetMapper>
 #include <QDialog>

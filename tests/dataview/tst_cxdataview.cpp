@@ -3,11 +3,12 @@
 // child, engine-made and screen-bound controls; driven through its buttons
 // and controls on the offscreen platform, on SQLite and on the server.
 
-#include "connection.h"
-#include "cxdataview.h"
-#include "cxinterface.h"
-#include "shamsid.h"
-#include "test_target.h"
+#include "calendar/shamsid.h"
+#include "dataview/cxdataview.h"
+#include "dataview/cxinterface.h"
+#include "db/connection.h"
+#include "tests/support/recordingprompts.h"
+#include "tests/support/test_target.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -100,6 +101,7 @@ struct DemoScreen {
 
 class TestCXDataView : public QObject {
     Q_OBJECT
+    std::unique_ptr<RecordingPrompts> m_prompts;
 
     std::unique_ptr<TestTarget> m_t;
     std::unique_ptr<Connection> m_c;
@@ -116,12 +118,17 @@ private Q_SLOTS:
         m_c->exec(QStringLiteral("INSERT INTO personel (Personelid, PersOnelName, PersonelFamily, CityCode, Din, Jensiat, Mobile) "
                                  "VALUES (11, 'علي', 'رضايي', 1, 1, 0, '09121111111'), (12, 'مريم', 'كريمي', 2, 2, 1, '09122222222')"));
         m_c->exec(QStringLiteral("INSERT INTO Family (Personelid, nameTakafol, BirthDate) VALUES (11, 'سارا', '13900505'), (11, 'امير', '13920606'), (12, 'نيما', '13950101')"));
-        CXDataView::setMessageHooks([this](const QString &m) { m_messages << m; }, [this](const QString &) { return m_deleteAnswer; });
+        m_prompts = std::make_unique<RecordingPrompts>();
+        m_prompts->onMessage = [this](const QString &m, int, const QString &) {
+            m_messages << m;
+            return AnswerOk;
+        };
+        m_prompts->onQuestion = [this](const QString &, const QString &) { return m_deleteAnswer; };
     }
 
     void cleanupTestCase()
     {
-        CXDataView::setMessageHooks({}, {});
+        m_prompts.reset();
         m_c.reset();
         m_t.reset();
     }
@@ -194,7 +201,7 @@ private Q_SLOTS:
         // The city list is limited to the first province.
         auto *city = qobject_cast<QComboBox *>(s.dv->Component(*s.dv->Fields(QStringLiteral("CityCode"))));
         const int inProvince = m_c->scalar(QStringLiteral("SELECT COUNT(*) FROM city WHERE ProvinceID = 1")).toInt();
-        QVERIFY2(city->count() == inProvince + 1, qPrintable(m_messages.join('\n'))); // and the empty choice
+        QVERIFY2(city->count() == inProvince + 1, qPrintable(m_messages.join(QLatin1Char('\n')))); // and the empty choice
         city->setCurrentIndex(city->findText(QStringLiteral("تهران")));
         auto *insured = qobject_cast<QCheckBox *>(s.dv->Component(*s.dv->Fields(QStringLiteral("flagBimehOlad"))));
         QTest::keyClick(insured, Qt::Key_Space);
@@ -206,7 +213,7 @@ private Q_SLOTS:
         QCOMPARE(m_c->scalar(QStringLiteral("SELECT COUNT(*) FROM personel WHERE Personelid = 13")).toInt(), 0);
         cancelSave = false;
         QTest::mouseClick(s.dv->commandButton(CmdSave), Qt::LeftButton);
-        QVERIFY2(s.dv->State() == StateBrowse, qPrintable(m_messages.join('\n')));
+        QVERIFY2(s.dv->State() == StateBrowse, qPrintable(m_messages.join(QLatin1Char('\n'))));
         const RowSet r = m_c->rows(QStringLiteral("SELECT PersOnelName, Jensiat, Din, Mobile, BirthDate, CityCode, flagBimehOlad FROM personel WHERE Personelid = 13"));
         QCOMPARE(r.size(), 1);
         QCOMPARE(r.value(0, 0).toString(), QStringLiteral("زهرا"));

@@ -3,12 +3,14 @@
 // found from the foreign keys, the command cycle with its events, dates,
 // rights, master/child, concurrent changes and long lists.
 
-#include "connection.h"
-#include "dvengine.h"
-#include "procedures.h"
-#include "test_target.h"
+#include "dataview/dvengine.h"
+#include "db/connection.h"
+#include "db/procedures.h"
+#include "tests/support/test_target.h"
 
 #include <QtTest>
+
+using namespace Qt::StringLiterals;
 
 class TestDvEngine : public QObject {
     Q_OBJECT
@@ -112,8 +114,8 @@ private Q_SLOTS:
         QTest::newRow("disable") << "Disable" << int(K::ReadOnlyText) << QStringList();
         QTest::newRow("textbox disabled") << "Textbox <disabled>" << int(K::ReadOnlyText) << QStringList();
         QTest::newRow("combo") << "DataCombo" << int(K::DataCombo) << QStringList();
-        QTest::newRow("frame with blank") << "Frame (آقاي,خانم)" << int(K::OptionFrame) << QStringList({"آقاي", "خانم"});
-        QTest::newRow("frame") << "Frame(مرد,زن,نامشخص)" << int(K::OptionFrame) << QStringList({"مرد", "زن", "نامشخص"});
+        QTest::newRow("frame with blank") << u"Frame (آقاي,خانم)"_s << int(K::OptionFrame) << QStringList({u"آقاي"_s, u"خانم"_s});
+        QTest::newRow("frame") << u"Frame(مرد,زن,نامشخص)"_s << int(K::OptionFrame) << QStringList({u"مرد"_s, u"زن"_s, u"نامشخص"_s});
     }
 
     void controlKinds()
@@ -190,11 +192,11 @@ private Q_SLOTS:
         QCOMPARE(dv->State(), int(StateAdd));
         QCOMPARE(m_c->scalar(QStringLiteral("SELECT COUNT(*) FROM personel WHERE Personelid = 104")).toInt(), 0);
         cancelSave = false;
-        QVERIFY2(dv->Save(), qPrintable(messages.join('\n')));
+        QVERIFY2(dv->Save(), qPrintable(messages.join(QLatin1Char('\n'))));
         QCOMPARE(dv->State(), int(StateBrowse));
         QCOMPARE(dv->CurrentKey(), QStringLiteral("104"));
         QCOMPARE(m_c->scalar(QStringLiteral("SELECT BirthDate FROM personel WHERE Personelid = 104")).toString(), QStringLiteral("14031230"));
-        QCOMPARE(events, QStringList({"click 0", "after 0", "click 4", "click 4", "after 4"}));
+        QCOMPARE(events, QStringList({u"click 0"_s, u"after 0"_s, u"click 4"_s, u"click 4"_s, u"after 4"_s}));
 
         // Edit, then abort: the record is as it was.
         QVERIFY(dv->Edit());
@@ -204,7 +206,7 @@ private Q_SLOTS:
         // Edit and save.
         QVERIFY(dv->Edit());
         dv->field(QStringLiteral("PersonelFamily"))->setValue(QStringLiteral("موسوی‌نژاد"));
-        QVERIFY2(dv->Save(), qPrintable(messages.join('\n')));
+        QVERIFY2(dv->Save(), qPrintable(messages.join(QLatin1Char('\n'))));
         QCOMPARE(m_c->scalar(QStringLiteral("SELECT PersonelFamily FROM personel WHERE Personelid = 104")).toString(), QStringLiteral("موسوی‌نژاد"));
         QCOMPARE(dv->FieldText(2, dv->currentRow()), QStringLiteral("موسوی‌نژاد"));
 
@@ -217,6 +219,81 @@ private Q_SLOTS:
         QVERIFY(dv->DeleteRecord());
         QCOMPARE(dv->DataRows(), before - 1);
         QCOMPARE(m_c->scalar(QStringLiteral("SELECT COUNT(*) FROM personel WHERE Personelid = 104")).toInt(), 0);
+    }
+
+    // A screen's callback that fails on the database (a table renamed, the
+    // server gone) shows its message and cancels what it was part of; no
+    // exception reaches the event loop.
+    void failingCallbacksAreReported_data()
+    {
+        QTest::addColumn<QString>("callback");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<bool>("done");  // what the command reports
+        QTest::addColumn<int>("state");  // the view's state afterwards
+        QTest::addColumn<int>("rows");   // rows of the employee 105 afterwards
+        QTest::newRow("command: new") << u"command"_s << int(CmdNew) << false << int(StateBrowse) << 0;
+        QTest::newRow("command: edit") << u"command"_s << int(CmdEdit) << false << int(StateBrowse) << 0;
+        QTest::newRow("command: save") << u"command"_s << int(CmdSave) << false << int(StateAdd) << 0;
+        QTest::newRow("command: delete") << u"command"_s << int(CmdDelete) << false << int(StateBrowse) << 0;
+        QTest::newRow("after command: new") << u"after"_s << int(CmdNew) << true << int(StateAdd) << 0;
+        QTest::newRow("after command: save") << u"after"_s << int(CmdSave) << true << int(StateBrowse) << 1;
+        QTest::newRow("fill details: new") << u"fill"_s << int(CmdNew) << true << int(StateAdd) << 0;
+        QTest::newRow("fill details: refresh") << u"fill"_s << int(CmdRefresh) << true << int(StateBrowse) << 0;
+        QTest::newRow("validation: save") << u"validation"_s << int(CmdSave) << false << int(StateAdd) << 0;
+    }
+
+    void failingCallbacksAreReported()
+    {
+        QFETCH(QString, callback);
+        QFETCH(int, command);
+        QFETCH(bool, done);
+        QFETCH(int, state);
+        QFETCH(int, rows);
+        auto dv = personnelView(*m_c);
+        QStringList messages;
+        dv->onMessage = [&](const QString &m) { messages << m; };
+        dv->onAskDelete = [](const QString &) { return true; };
+        QVERIFY(dv->Refresh());
+        if (command == CmdSave || command == CmdDelete) {
+            // A new record ready to save; for a delete, the first row.
+            if (command == CmdSave) {
+                QVERIFY(dv->AddNew());
+                dv->field(QStringLiteral("Personelid"))->setValue(105);
+                dv->field(QStringLiteral("PersOnelName"))->setValue(QStringLiteral("ليلا"));
+                dv->field(QStringLiteral("PersonelFamily"))->setValue(QStringLiteral("رحيمي"));
+            }
+        }
+        const int before = m_c->scalar(QStringLiteral("SELECT COUNT(*) FROM personel")).toInt();
+        // Every callback reads a table that is not there.
+        const auto failing = [this] { m_c->scalar(QStringLiteral("SELECT COUNT(*) FROM no_such_table")); };
+        if (callback == QLatin1String("command"))
+            dv->onCommandClick = [&](int code, bool &) {
+                if (code == command)
+                    failing();
+            };
+        else if (callback == QLatin1String("after"))
+            dv->onAfterCommandClick = [&](int code) {
+                if (code == command)
+                    failing();
+            };
+        else if (callback == QLatin1String("fill"))
+            dv->onFillDetailsWithData = [&](const DvClip &, bool) { failing(); };
+        else
+            dv->onGetDataValidation = [&](const DvClip &, QStringList &) { failing(); };
+
+        bool result = false;
+        try {
+            result = dv->command(command);
+        } catch (...) {
+            QFAIL("an exception left the data view");
+        }
+        QCOMPARE(result, done);
+        QCOMPARE(dv->State(), state);
+        QVERIFY2(!messages.isEmpty(), "the failure was not reported");
+        QCOMPARE(m_c->scalar(QStringLiteral("SELECT COUNT(*) FROM personel WHERE Personelid = 105")).toInt(), rows);
+        if (command == CmdDelete)
+            QCOMPARE(m_c->scalar(QStringLiteral("SELECT COUNT(*) FROM personel")).toInt(), before);
+        m_c->exec(QStringLiteral("DELETE FROM personel WHERE Personelid = 105"));
     }
 
     void badInputKeepsTheRecord_data()

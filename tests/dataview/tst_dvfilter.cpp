@@ -4,12 +4,13 @@
 // versus any, hostile values, the stored text form, and the filter window
 // driven through its buttons with saved filters kept per user and per view.
 
-#include "connection.h"
-#include "cxdataview.h"
-#include "dvengine.h"
-#include "dvfilter.h"
-#include "frmfilter.h"
-#include "test_target.h"
+#include "dataview/cxdataview.h"
+#include "dataview/dvengine.h"
+#include "dataview/dvfilter.h"
+#include "dataview/frmfilter.h"
+#include "db/connection.h"
+#include "tests/support/recordingprompts.h"
+#include "tests/support/test_target.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -19,6 +20,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
+
+using namespace Qt::StringLiterals;
 
 using Ids = QList<qint64>;
 Q_DECLARE_METATYPE(Ids)
@@ -107,6 +110,7 @@ struct Screen {
 
 class TestDvFilter : public QObject {
     Q_OBJECT
+    std::unique_ptr<RecordingPrompts> m_prompts;
 
     std::unique_ptr<TestTarget> m_t;
     std::unique_ptr<Connection> m_c;
@@ -215,13 +219,18 @@ private Q_SLOTS:
                       {p.id, QString::fromUtf8(p.name), QString::fromUtf8(p.family), p.city ? QVariant(p.city) : QVariant(),
                        QString::fromUtf8(p.birth), QString::fromUtf8(p.mobile), p.rent});
         QCOMPARE(m_c->scalar(QStringLiteral("SELECT Cityname FROM city WHERE cityCode = 1")).toString(), QStringLiteral("تهران"));
-        CXDataView::setMessageHooks([this](const QString &m) { m_messages << m; }, [](const QString &) { return true; });
+        m_prompts = std::make_unique<RecordingPrompts>();
+        m_prompts->answer = true;
+        m_prompts->onMessage = [this](const QString &m, int, const QString &) {
+            m_messages << m;
+            return AnswerOk;
+        };
     }
 
     void cleanupTestCase()
     {
         UninstallFilterWindow();
-        CXDataView::setMessageHooks({}, {});
+        m_prompts.reset();
         m_c.reset();
         m_t.reset();
     }
@@ -235,52 +244,52 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("values");
         QTest::addColumn<Ids>("expected");
         using O = DvFilterOp;
-        auto row = [](const char *name, const char *field, O op, QStringList values, Ids ids) {
-            QTest::newRow(name) << QString::fromLatin1(field) << int(op) << values << ids;
+        auto row = [](const char *name, const QString &field, O op, QStringList values, Ids ids) {
+            QTest::newRow(name) << field << int(op) << values << ids;
         };
         // Texts: search key, case, trimming.
-        row("= Arabic yeh finds Persian", "PersOnelName", O::Equal, {"علي"}, {9001});
-        row("= Persian kaf/yeh find Arabic", "PersonelFamily", O::Equal, {"کریمی"}, {9002});
-        row("= ignores case", "PersonelFamily", O::Equal, {"SMITH"}, {9004});
-        row("= ignores blanks around", "PersOnelName", O::Equal, {"  علی "}, {9001});
-        row("= Persian digits in a text", "Mobile", O::Equal, {"۰۹۱۲۱۲۳۴۵۶۷"}, {9002});
-        row("= with a zero-width non-joiner", "PersOnelName", O::Equal, {"حس\u200Cن"}, {9003});
-        row("contains, either yeh", "PersonelFamily", O::Contains, {"ي"}, {9001, 9002, 9003});
-        row("contains ignores case", "fullname", O::Contains, {"smith sara"}, {9004});
-        row("contains: _ is a letter", "PersonelFamily", O::Contains, {"x_y"}, {9005});
-        row("contains: % is a letter", "PersonelFamily", O::Contains, {"%"}, {});
-        row("starts with", "PersOnelName", O::StartsWith, {"م"}, {9002, 9006});
-        row("starts with is not contains", "PersonelFamily", O::StartsWith, {"y"}, {});
-        row("<> counts rows without a value", "CityCode", O::NotEqual, {"تهران"}, {9002, 9003, 9004});
-        row("= on a lookup's text", "CityCode", O::Equal, {"تهران"}, {9001, 9005, 9006});
+        row("= Arabic yeh finds Persian", u"PersOnelName"_s, O::Equal, {u"علي"_s}, {9001});
+        row("= Persian kaf/yeh find Arabic", u"PersonelFamily"_s, O::Equal, {u"کریمی"_s}, {9002});
+        row("= ignores case", u"PersonelFamily"_s, O::Equal, {u"SMITH"_s}, {9004});
+        row("= ignores blanks around", u"PersOnelName"_s, O::Equal, {u"  علی "_s}, {9001});
+        row("= Persian digits in a text", u"Mobile"_s, O::Equal, {u"۰۹۱۲۱۲۳۴۵۶۷"_s}, {9002});
+        row("= with a zero-width non-joiner", u"PersOnelName"_s, O::Equal, {u"حس\u200Cن"_s}, {9003});
+        row("contains, either yeh", u"PersonelFamily"_s, O::Contains, {u"ي"_s}, {9001, 9002, 9003});
+        row("contains ignores case", u"fullname"_s, O::Contains, {u"smith sara"_s}, {9004});
+        row("contains: _ is a letter", u"PersonelFamily"_s, O::Contains, {u"x_y"_s}, {9005});
+        row("contains: % is a letter", u"PersonelFamily"_s, O::Contains, {u"%"_s}, {});
+        row("starts with", u"PersOnelName"_s, O::StartsWith, {u"م"_s}, {9002, 9006});
+        row("starts with is not contains", u"PersonelFamily"_s, O::StartsWith, {u"y"_s}, {});
+        row("<> counts rows without a value", u"CityCode"_s, O::NotEqual, {u"تهران"_s}, {9002, 9003, 9004});
+        row("= on a lookup's text", u"CityCode"_s, O::Equal, {u"تهران"_s}, {9001, 9005, 9006});
         // Numbers as numbers ("500" > "1000" as texts).
-        row("= number in Persian digits", "Personelid", O::Equal, {"۹۰۰۲"}, {9002});
-        row("> number", "Ejareh", O::Greater, {"1000"}, {9002, 9004});
-        row("< number", "Ejareh", O::Less, {"600"}, {9001, 9003, 9005, 9006});
-        row("<= number", "Ejareh", O::LessEqual, {"1500"}, {9001, 9002, 9003, 9005, 9006});
-        row(">= number", "Ejareh", O::GreaterEqual, {"2500"}, {9004});
-        row("> decimal number", "Ejareh", O::Greater, {"1499.5"}, {9002, 9004});
-        row("<> number", "Ejareh", O::NotEqual, {"0"}, {9001, 9002, 9004});
-        row("between numbers, bounds inclusive", "Ejareh", O::Between, {"500", "1500"}, {9001, 9002});
-        row("between numbers, bounds reversed", "Ejareh", O::Between, {"2000", "1000"}, {9002});
+        row("= number in Persian digits", u"Personelid"_s, O::Equal, {u"۹۰۰۲"_s}, {9002});
+        row("> number", u"Ejareh"_s, O::Greater, {u"1000"_s}, {9002, 9004});
+        row("< number", u"Ejareh"_s, O::Less, {u"600"_s}, {9001, 9003, 9005, 9006});
+        row("<= number", u"Ejareh"_s, O::LessEqual, {u"1500"_s}, {9001, 9002, 9003, 9005, 9006});
+        row(">= number", u"Ejareh"_s, O::GreaterEqual, {u"2500"_s}, {9004});
+        row("> decimal number", u"Ejareh"_s, O::Greater, {u"1499.5"_s}, {9002, 9004});
+        row("<> number", u"Ejareh"_s, O::NotEqual, {u"0"_s}, {9001, 9002, 9004});
+        row("between numbers, bounds inclusive", u"Ejareh"_s, O::Between, {u"500"_s, u"1500"_s}, {9001, 9002});
+        row("between numbers, bounds reversed", u"Ejareh"_s, O::Between, {u"2000"_s, u"1000"_s}, {9002});
         // Dates on the stored form.
-        row("= date typed slashed", "BirthDate", O::Equal, {"1360/01/01"}, {9001});
-        row("= date typed compact", "BirthDate", O::Equal, {"13651215"}, {9002});
-        row("= date in Persian digits", "BirthDate", O::Equal, {"۱۳۷۰/۰۵/۲۰"}, {9004});
-        row("< date skips empty dates", "BirthDate", O::Less, {"1365/01/01"}, {9001});
-        row("<= date skips empty dates", "BirthDate", O::LessEqual, {"1365/12/15"}, {9001, 9002});
-        row("> date, one-digit month", "BirthDate", O::Greater, {"1365/1/1"}, {9002, 9004, 9005, 9006});
-        row(">= date", "BirthDate", O::GreaterEqual, {"1370/05/20"}, {9004, 9006});
-        row("<> date counts empty dates", "BirthDate", O::NotEqual, {"1360/01/01"}, {9002, 9003, 9004, 9005, 9006});
-        row("between dates inclusive", "BirthDate", O::Between, {"1365/12/15", "1370/05/20"}, {9002, 9004, 9005});
-        row("between dates reversed", "BirthDate", O::Between, {"1370/05/20", "1365/12/16"}, {9004, 9005});
-        row("starts with on a date", "BirthDate", O::StartsWith, {"1365"}, {9002, 9005});
+        row("= date typed slashed", u"BirthDate"_s, O::Equal, {u"1360/01/01"_s}, {9001});
+        row("= date typed compact", u"BirthDate"_s, O::Equal, {u"13651215"_s}, {9002});
+        row("= date in Persian digits", u"BirthDate"_s, O::Equal, {u"۱۳۷۰/۰۵/۲۰"_s}, {9004});
+        row("< date skips empty dates", u"BirthDate"_s, O::Less, {u"1365/01/01"_s}, {9001});
+        row("<= date skips empty dates", u"BirthDate"_s, O::LessEqual, {u"1365/12/15"_s}, {9001, 9002});
+        row("> date, one-digit month", u"BirthDate"_s, O::Greater, {u"1365/1/1"_s}, {9002, 9004, 9005, 9006});
+        row(">= date", u"BirthDate"_s, O::GreaterEqual, {u"1370/05/20"_s}, {9004, 9006});
+        row("<> date counts empty dates", u"BirthDate"_s, O::NotEqual, {u"1360/01/01"_s}, {9002, 9003, 9004, 9005, 9006});
+        row("between dates inclusive", u"BirthDate"_s, O::Between, {u"1365/12/15"_s, u"1370/05/20"_s}, {9002, 9004, 9005});
+        row("between dates reversed", u"BirthDate"_s, O::Between, {u"1370/05/20"_s, u"1365/12/16"_s}, {9004, 9005});
+        row("starts with on a date", u"BirthDate"_s, O::StartsWith, {u"1365"_s}, {9002, 9005});
         // Empty and not empty.
-        row("empty date", "BirthDate", O::IsEmpty, {}, {9003});
-        row("empty lookup (no key)", "CityCode", O::IsEmpty, {}, {9003});
-        row("empty text", "Mobile", O::IsEmpty, {}, {9001, 9003, 9004, 9005, 9006});
-        row("not empty text", "Mobile", O::IsNotEmpty, {}, {9002});
-        row("not empty number", "Ejareh", O::IsNotEmpty, {}, allIds());
+        row("empty date", u"BirthDate"_s, O::IsEmpty, {}, {9003});
+        row("empty lookup (no key)", u"CityCode"_s, O::IsEmpty, {}, {9003});
+        row("empty text", u"Mobile"_s, O::IsEmpty, {}, {9001, 9003, 9004, 9005, 9006});
+        row("not empty text", u"Mobile"_s, O::IsNotEmpty, {}, {9002});
+        row("not empty number", u"Ejareh"_s, O::IsNotEmpty, {}, allIds());
     }
 
     void operators()
@@ -304,12 +313,12 @@ private Q_SLOTS:
         QTest::addColumn<DvFilter>("filter");
         QTest::addColumn<Ids>("expected");
         using O = DvFilterOp;
-        const QList<DvFilterCondition> tehranNoRent{cond("CityCode", O::Equal, {"تهران"}), cond("Ejareh", O::Less, {"100"})};
+        const QList<DvFilterCondition> tehranNoRent{cond(u"CityCode"_s, O::Equal, {u"تهران"_s}), cond(u"Ejareh"_s, O::Less, {u"100"_s})};
         QTest::newRow("all") << DvFilter{tehranNoRent, true} << Ids{9005, 9006};
         QTest::newRow("any") << DvFilter{tehranNoRent, false} << Ids{9001, 9003, 9005, 9006};
-        QTest::newRow("any of two names") << DvFilter{{cond("PersOnelName", O::Equal, {"sara"}), cond("PersonelFamily", O::Equal, {"احمدي"})}, false}
+        QTest::newRow("any of two names") << DvFilter{{cond(u"PersOnelName"_s, O::Equal, {u"sara"_s}), cond(u"PersonelFamily"_s, O::Equal, {u"احمدي"_s})}, false}
                                           << Ids{9003, 9004};
-        QTest::newRow("all, nothing in common") << DvFilter{{cond("Ejareh", O::Greater, {"2000"}), cond("BirthDate", O::IsEmpty)}, true} << Ids{};
+        QTest::newRow("all, nothing in common") << DvFilter{{cond(u"Ejareh"_s, O::Greater, {u"2000"_s}), cond(u"BirthDate"_s, O::IsEmpty)}, true} << Ids{};
         QTest::newRow("no conditions") << DvFilter{{}, false} << allIds();
     }
 
@@ -329,14 +338,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<DvFilterCondition>("condition");
         using O = DvFilterOp;
-        QTest::newRow("unknown field") << cond("Salary", O::Equal, {"1"});
-        QTest::newRow("field name as SQL") << cond("1=1) OR (1", O::IsNotEmpty);
-        QTest::newRow("impossible date") << cond("BirthDate", O::Equal, {"1365/13/01"});
-        QTest::newRow("date as words") << cond("BirthDate", O::Less, {"ديروز"});
-        QTest::newRow("not a number") << cond("Ejareh", O::Greater, {"abc"});
-        QTest::newRow("SQL as a number") << cond("Personelid", O::Equal, {"9001 OR 1=1"});
-        QTest::newRow("missing value") << cond("PersOnelName", O::Equal, {"  "});
-        QTest::newRow("between with one bound") << cond("Ejareh", O::Between, {"1"});
+        QTest::newRow("unknown field") << cond(u"Salary"_s, O::Equal, {u"1"_s});
+        QTest::newRow("field name as SQL") << cond(u"1=1) OR (1"_s, O::IsNotEmpty);
+        QTest::newRow("impossible date") << cond(u"BirthDate"_s, O::Equal, {u"1365/13/01"_s});
+        QTest::newRow("date as words") << cond(u"BirthDate"_s, O::Less, {u"ديروز"_s});
+        QTest::newRow("not a number") << cond(u"Ejareh"_s, O::Greater, {u"abc"_s});
+        QTest::newRow("SQL as a number") << cond(u"Personelid"_s, O::Equal, {u"9001 OR 1=1"_s});
+        QTest::newRow("missing value") << cond(u"PersOnelName"_s, O::Equal, {u"  "_s});
+        QTest::newRow("between with one bound") << cond(u"Ejareh"_s, O::Between, {u"1"_s});
     }
 
     void refused()
@@ -344,7 +353,7 @@ private Q_SLOTS:
         QFETCH(DvFilterCondition, condition);
         DvEngine dv(*m_c);
         setUpPersonnel(dv);
-        QVERIFY(ApplyFilter(dv, DvFilter{{cond("Personelid", DvFilterOp::Equal, {"9004"})}, true}));
+        QVERIFY(ApplyFilter(dv, DvFilter{{cond(u"Personelid"_s, DvFilterOp::Equal, {u"9004"_s})}, true}));
         const QString before = dv.filter();
         QString error;
         QVERIFY(!ApplyFilter(dv, DvFilter{{condition}, true}, &error));
@@ -406,7 +415,7 @@ private Q_SLOTS:
         // Against the view's fields too, and the same rows both ways.
         DvEngine dv(*m_c);
         setUpPersonnel(dv);
-        const DvFilter rent{{cond("Ejareh", DvFilterOp::Between, {"۱۰۰۰", "3000"}), cond("BirthDate", DvFilterOp::IsNotEmpty)}, true};
+        const DvFilter rent{{cond(u"Ejareh"_s, DvFilterOp::Between, {u"۱۰۰۰"_s, u"3000"_s}), cond(u"BirthDate"_s, DvFilterOp::IsNotEmpty)}, true};
         const auto again = DvFilter::fromClip(rent.toClip(), dv, &error);
         QVERIFY2(again, qPrintable(error));
         QCOMPARE(*again, rent);
@@ -417,7 +426,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("clip");
         QTest::addColumn<bool>("readsWithoutView"); // only the view's fields refuse it
-        const QString good = DvFilter{{cond("PersOnelName", DvFilterOp::Equal, {"علی"})}, true}.toClip();
+        const QString good = DvFilter{{cond(u"PersOnelName"_s, DvFilterOp::Equal, {u"علی"_s})}, true}.toClip();
         auto edited = [&](const QString &from, const QString &to) {
             QString s = good;
             Q_ASSERT(s.contains(from));
@@ -493,7 +502,7 @@ private Q_SLOTS:
         w->valueBox(0)->clear();
         press(QStringLiteral("فيلتر جديد"));
         QCOMPARE(savedCount(7, QStringLiteral("personel")), 0);
-        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
 
         // Kept as new: the key comes from the database, the text is the structured form.
         typeText(w->valueBox(0), QStringLiteral("علي"));
@@ -516,7 +525,7 @@ private Q_SLOTS:
         QCOMPARE(savedCount(7, QStringLiteral("personel")), 2);
         const QString corrected = m_c->scalar(QStringLiteral("SELECT FilterClip FROM tFilterName WHERE Name = ?"), {QStringLiteral("اجاره بالا")}).toString();
         QCOMPARE(DvFilter::fromClip(corrected)->conditions.value(0).values, QStringList{QStringLiteral("2000")});
-        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
         // The rows on the view are still the applied filter's until "فيلتر".
         QCOMPARE(shownIds(s.dv->engine()), Ids{9001});
         press(QStringLiteral("فيلتر"));
@@ -529,7 +538,7 @@ private Q_SLOTS:
         // Choosing a saved filter loads it into the editor.
         chooseSaved(QStringLiteral("علی ها"));
         QCOMPARE(w->nameBox()->text(), QStringLiteral("علی ها"));
-        QCOMPARE(w->editorFilter(), (DvFilter{{cond("PersOnelName", DvFilterOp::Contains, {"علي"})}, true}));
+        QCOMPARE(w->editorFilter(), (DvFilter{{cond(u"PersOnelName"_s, DvFilterOp::Contains, {u"علي"_s})}, true}));
         QCOMPARE(w->valueBox(0)->text(), QStringLiteral("علي"));
         press(QStringLiteral("فيلتر"));
         QCOMPARE(shownIds(s.dv->engine()), Ids{9001});
@@ -596,7 +605,7 @@ private Q_SLOTS:
             press(QStringLiteral("فيلتر جديد"));
             press(QStringLiteral("لغو"));
         }
-        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
         QCOMPARE(m_c->scalar(QStringLiteral("SELECT COUNT(*) FROM tFilterName")).toInt(), 3);
 
         // Each user sees only their own, and only the view's.
@@ -633,7 +642,7 @@ private Q_SLOTS:
         for (int r = 0; r < cities.dv->DataRows(); ++r)
             QVERIFY(cities.dv->FieldText(0, r).contains(QStringLiteral("تهران")));
         press(QStringLiteral("لغو"));
-        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
     }
 
     void window_refusesPlantedText()
@@ -642,7 +651,7 @@ private Q_SLOTS:
         m_c->exec(QStringLiteral("DELETE FROM tFilterName"));
         const int before = personnelCount();
         // Texts written into the table by someone else: SQL, and a filter naming a column the view lacks.
-        const QString foreignField = DvFilter{{cond("Salary", DvFilterOp::Greater, {"0"})}, true}.toClip();
+        const QString foreignField = DvFilter{{cond(u"Salary"_s, DvFilterOp::Greater, {u"0"_s})}, true}.toClip();
         for (const auto &[name, clip] : QList<QPair<QString, QString>>{
                  {QStringLiteral("SQL"), QStringLiteral("1=1; DELETE FROM personel")},
                  {QStringLiteral("بيگانه"), foreignField},

@@ -3,13 +3,14 @@
 // the column chooser and its stored choices, the fixed grid look and the
 // tuning of frames of option buttons.
 
-#include "clsmanifest.h"
-#include "connection.h"
-#include "cxviewer.h"
-#include "dvgrid.h"
-#include "frmshowhidecols.h"
-#include "gridprop.h"
-#include "test_target.h"
+#include "dataview/cxviewer.h"
+#include "dataview/dvgrid.h"
+#include "dataview/frmshowhidecols.h"
+#include "dataview/gridprop.h"
+#include "db/connection.h"
+#include "tests/support/recordingprompts.h"
+#include "tests/support/test_target.h"
+#include "ui/clsmanifest.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -24,6 +25,8 @@
 #include <QtTest>
 
 #include <memory>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -81,6 +84,7 @@ QStringList tuningNames(const QWidget *w, Qt::FindChildOptions how = Qt::FindChi
 
 class TestDvWidgets : public QObject {
     Q_OBJECT
+    std::unique_ptr<RecordingPrompts> m_prompts;
 
     std::unique_ptr<TestTarget> m_t;
     std::unique_ptr<Connection> m_c;
@@ -131,7 +135,12 @@ private Q_SLOTS:
     void initTestCase()
     {
         REQUIRE_TEST_TARGET();
-        CXDataView::setMessageHooks([this](const QString &m) { m_messages << m; }, [](const QString &) { return true; });
+        m_prompts = std::make_unique<RecordingPrompts>();
+        m_prompts->answer = true;
+        m_prompts->onMessage = [this](const QString &m, int, const QString &) {
+            m_messages << m;
+            return AnswerOk;
+        };
         m_t = std::make_unique<TestTarget>();
         m_t->init();
         m_c = m_t->open(DatabaseKind::Personnel);
@@ -142,6 +151,7 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
+        m_prompts.reset();
         m_c.reset();
         m_t.reset();
     }
@@ -436,13 +446,13 @@ private Q_SLOTS:
         QTest::addColumn<int>("result");
         QTest::addColumn<QStringList>("shown");
         const QStringList before{QStringLiteral("personelid")}; // family hidden at the start
-        QTest::newRow("all, confirm") << QStringList({"همه", "تاييد"}) << -1 << int(QDialog::Accepted)
-                                      << QStringList({"personelid", "personelfamily"});
-        QTest::newRow("none, confirm") << QStringList({"هيچ كدام", "تاييد"}) << -1 << int(QDialog::Accepted) << QStringList();
-        QTest::newRow("all, one unticked, confirm") << QStringList({"همه", "تاييد"}) << 0 << int(QDialog::Accepted)
-                                                    << QStringList({"personelfamily"});
-        QTest::newRow("all, cancel") << QStringList({"همه", "انصراف"}) << -1 << int(QDialog::Rejected) << before;
-        QTest::newRow("none, cancel") << QStringList({"هيچ كدام", "انصراف"}) << -1 << int(QDialog::Rejected) << before;
+        QTest::newRow("all, confirm") << QStringList({u"همه"_s, u"تاييد"_s}) << -1 << int(QDialog::Accepted)
+                                      << QStringList({u"personelid"_s, u"personelfamily"_s});
+        QTest::newRow("none, confirm") << QStringList({u"هيچ كدام"_s, u"تاييد"_s}) << -1 << int(QDialog::Accepted) << QStringList();
+        QTest::newRow("all, one unticked, confirm") << QStringList({u"همه"_s, u"تاييد"_s}) << 0 << int(QDialog::Accepted)
+                                                    << QStringList({u"personelfamily"_s});
+        QTest::newRow("all, cancel") << QStringList({u"همه"_s, u"انصراف"_s}) << -1 << int(QDialog::Rejected) << before;
+        QTest::newRow("none, cancel") << QStringList({u"هيچ كدام"_s, u"انصراف"_s}) << -1 << int(QDialog::Rejected) << before;
     }
 
     void chooserButtons()
@@ -515,7 +525,7 @@ private Q_SLOTS:
         QStringList storedKeys;
         for (int i = 0; i < stored.size(); ++i)
             storedKeys << stored.value(i, 0).toString().toLower();
-        QCOMPARE(storedKeys, QStringList({"personelfamily", "personelid"}));
+        QCOMPARE(storedKeys, QStringList({u"personelfamily"_s, u"personelid"_s}));
 
         struct Case {
             int user;
@@ -524,10 +534,10 @@ private Q_SLOTS:
         };
         // The grid gained a city column since: shown, as nothing is stored for it.
         const QList<Case> cases{
-            {1, form, {"personelid", "cityname"}},
-            {2, form, {"personelfamily", "cityname"}},
-            {3, form, {"personelid", "personelfamily", "cityname"}},               // nothing stored
-            {1, QStringLiteral("frmOther"), {"personelid", "personelfamily", "cityname"}}, // another screen
+            {1, form, {u"personelid"_s, u"cityname"_s}},
+            {2, form, {u"personelfamily"_s, u"cityname"_s}},
+            {3, form, {u"personelid"_s, u"personelfamily"_s, u"cityname"_s}},               // nothing stored
+            {1, QStringLiteral("frmOther"), {u"personelid"_s, u"personelfamily"_s, u"cityname"_s}}, // another screen
         };
         for (const Case &c : cases) {
             Screen s;
@@ -563,7 +573,7 @@ private Q_SLOTS:
         DvFlexGrid &g2 = w->FlexGrid();
         g2.setColHidden(g2.ColIndex(QStringLiteral("PersonelFamily")), true);
         frmShowHideCols::LoadColsSetting(*m_c, 7, g2, form);
-        QCOMPARE(shownKeys(g2), QStringList({"personelid", "personelfamily"}));
+        QCOMPARE(shownKeys(g2), QStringList({u"personelid"_s, u"personelfamily"_s}));
         QCOMPARE(g2.Grid()->columnWidth(g2.ColIndex(QStringLiteral("PersonelFamily")) - 1), 233);
     }
 
@@ -678,8 +688,8 @@ private Q_SLOTS:
         QApplication::processEvents();
 
         // One tuning element per tuned frame, numbered in the window's order.
-        QCOMPARE(tuningNames(sex, Qt::FindDirectChildrenOnly), QStringList({"FrameTuning_lbl1"}));
-        QCOMPARE(tuningNames(plain, Qt::FindDirectChildrenOnly), QStringList({"FrameTuning_lbl2"}));
+        QCOMPARE(tuningNames(sex, Qt::FindDirectChildrenOnly), QStringList({u"FrameTuning_lbl1"_s}));
+        QCOMPARE(tuningNames(plain, Qt::FindDirectChildrenOnly), QStringList({u"FrameTuning_lbl2"_s}));
         QCOMPARE(tuningNames(&form).size(), 2);
         QVERIFY(tuningNames(nested).isEmpty());
         QVERIFY(tuningNames(checks).isEmpty());
@@ -728,7 +738,7 @@ private Q_SLOTS:
         // One frame tuned on its own, twice: still one element.
         tuner.FrameTuning(&form, sex, 5, false);
         tuner.FrameTuning(&form, sex, 5, false);
-        QCOMPARE(tuningNames(&form), QStringList({"FrameTuning_lbl5"}));
+        QCOMPARE(tuningNames(&form), QStringList({u"FrameTuning_lbl5"_s}));
     }
 
     void changeContainer()

@@ -3,12 +3,13 @@
 // independent reader (openpyxl), HTML tables are parsed back. The file
 // dialog, the opening of files and the message boxes are hooked.
 
-#include "connection.h"
-#include "cxdataview.h"
-#include "frmexporttoexcel.h"
-#include "gridexport.h"
-#include "test_target.h"
-#include "xlsxexport.h"
+#include "dataview/cxdataview.h"
+#include "dataview/frmexporttoexcel.h"
+#include "dataview/gridexport.h"
+#include "db/connection.h"
+#include "report/xlsxexport.h"
+#include "tests/support/recordingprompts.h"
+#include "tests/support/test_target.h"
 
 #include <QDirIterator>
 #include <QJsonArray>
@@ -25,6 +26,8 @@
 #include <QtTest>
 
 #include <cmath>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -159,6 +162,7 @@ QStringList filesIn(const QString &dir)
 
 class TestGridExport : public QObject {
     Q_OBJECT
+    std::unique_ptr<RecordingPrompts> m_prompts;
 
     std::unique_ptr<TestTarget> m_t;
     std::unique_ptr<Connection> m_c;
@@ -217,23 +221,31 @@ private Q_SLOTS:
                   {7003, QStringLiteral("1234567890"), QStringLiteral("مریم"), QStringLiteral("رضایی"), 250000, QStringLiteral("کارشناس"), 0,
                    QStringLiteral("تهران")});
 
-        CXDataView::setMessageHooks([this](const QString &m) { m_messages << QStringLiteral("dataview: ") + m; },
-                                    [](const QString &) { return false; });
-        setGridExportHooks({
-            [this](QWidget *, const QString &filter, const QString &) {
-                m_filters << filter;
-                return m_answer;
-            },
-            [this](const QUrl &url) {
-                m_opened << url;
-                return true;
-            },
-            [this](QWidget *, const QString &title, const QString &text, QMessageBox::Icon icon) {
-                m_titles << title;
-                m_messages << text;
-                m_icons << icon;
-            },
-        });
+        // The export dialog's messages carry its title; the data view's others.
+        m_prompts = std::make_unique<RecordingPrompts>();
+        m_prompts->onFileName = [this](const QString &filter, const QString &, bool) {
+            m_filters << filter;
+            return m_answer;
+        };
+        m_prompts->onMessage = [this](const QString &text, int buttons, const QString &title) {
+            if (title != QLatin1String("EXCEL")) {
+                m_messages << QStringLiteral("dataview: ") + text;
+                return AnswerOk;
+            }
+            m_titles << title;
+            m_messages << text;
+            const MessageIcon icon = IconOfButtons(buttons);
+            m_icons << (icon == MessageIcon::Critical      ? QMessageBox::Critical
+                        : icon == MessageIcon::Warning     ? QMessageBox::Warning
+                        : icon == MessageIcon::Information ? QMessageBox::Information
+                        : icon == MessageIcon::Question    ? QMessageBox::Question
+                                                           : QMessageBox::NoIcon);
+            return AnswerOk;
+        };
+        m_prompts->onOpenUrl = [this](const QUrl &url) {
+            m_opened << url;
+            return true;
+        };
 
         m_window.setLayoutDirection(Qt::RightToLeft);
         auto *layout = new QVBoxLayout(&m_window);
@@ -263,8 +275,7 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
-        setGridExportHooks({});
-        CXDataView::setMessageHooks({}, {});
+        m_prompts.reset();
         // Format VI's files of this run.
         QDir(frmExportToExcel::workingFolder()).removeRecursively();
         if (m_dv)
@@ -541,21 +552,21 @@ private Q_SLOTS:
         const QList<Case> cases = {
             {"merged cell over three columns",
              [](QStandardItemModel &, QTableView &v) { v.setSpan(0, 1, 1, 3); },
-             {{"c0", "c1", "c2", "c3"}, {"a0", "a1"}, {"b0", "b1", "b2", "b3"}},
-             {{QPoint(1, 1), "COLSPAN=3"}, {QPoint(1, 1), "WIDTH=75%"}, {QPoint(0, 1), "WIDTH=25%"}},
-             {{QPoint(1, 1), "ROWSPAN"}}},
+             {{u"c0"_s, u"c1"_s, u"c2"_s, u"c3"_s}, {u"a0"_s, u"a1"_s}, {u"b0"_s, u"b1"_s, u"b2"_s, u"b3"_s}},
+             {{QPoint(1, 1), u"COLSPAN=3"_s}, {QPoint(1, 1), u"WIDTH=75%"_s}, {QPoint(0, 1), u"WIDTH=25%"_s}},
+             {{QPoint(1, 1), u"ROWSPAN"_s}}},
             {"merged block of two rows and two columns",
              [](QStandardItemModel &, QTableView &v) { v.setSpan(0, 0, 2, 2); },
-             {{"c0", "c1", "c2", "c3"}, {"a0", "a2", "a3"}, {"b2", "b3"}},
-             {{QPoint(0, 1), "COLSPAN=2"}, {QPoint(0, 1), "ROWSPAN=2"}},
+             {{u"c0"_s, u"c1"_s, u"c2"_s, u"c3"_s}, {u"a0"_s, u"a2"_s, u"a3"_s}, {u"b2"_s, u"b3"_s}},
+             {{QPoint(0, 1), u"COLSPAN=2"_s}, {QPoint(0, 1), u"ROWSPAN=2"_s}},
              {}},
             {"merge over a hidden column counts the visible ones",
              [](QStandardItemModel &, QTableView &v) {
                  v.setSpan(0, 0, 1, 3);
                  v.setColumnHidden(1, true);
              },
-             {{"c0", "c2", "c3"}, {"a0", "a3"}, {"b0", "b2", "b3"}},
-             {{QPoint(0, 1), "COLSPAN=2"}},
+             {{u"c0"_s, u"c2"_s, u"c3"_s}, {u"a0"_s, u"a3"_s}, {u"b0"_s, u"b2"_s, u"b3"_s}},
+             {{QPoint(0, 1), u"COLSPAN=2"_s}},
              {}},
             {"hidden and zero-size rows and columns skipped",
              [](QStandardItemModel &, QTableView &v) {
@@ -563,7 +574,7 @@ private Q_SLOTS:
                  v.setColumnHidden(2, true);
                  v.setColumnWidth(3, 0);
              },
-             {{"c0", "c1"}, {"b0", "b1"}},
+             {{u"c0"_s, u"c1"_s}, {u"b0"_s, u"b1"_s}},
              {},
              {}},
             {"all columns hidden: rows without cells",
@@ -579,7 +590,7 @@ private Q_SLOTS:
                  m.item(0, 0)->setText(QStringLiteral("<b>x & y</b> \"q\""));
                  m.item(0, 1)->setText(QString());
              },
-             {{"c0", "c1", "c2", "c3"}, {"&lt;b&gt;x &amp; y&lt;/b&gt; &quot;q&quot;", "&nbsp;", "a2", "a3"}, {"b0", "b1", "b2", "b3"}},
+             {{u"c0"_s, u"c1"_s, u"c2"_s, u"c3"_s}, {u"&lt;b&gt;x &amp; y&lt;/b&gt; &quot;q&quot;"_s, u"&nbsp;"_s, u"a2"_s, u"a3"_s}, {u"b0"_s, u"b1"_s, u"b2"_s, u"b3"_s}},
              {},
              {}},
             {"numbers right-aligned, other texts left to the page",
@@ -589,9 +600,9 @@ private Q_SLOTS:
                  m.item(0, 2)->setText(QStringLiteral("۱۲,۳۴۵"));
                  m.item(0, 3)->setText(QStringLiteral("12-5"));
              },
-             {{"c0", "c1", "c2", "c3"}, {"-12.5", "1.2.3", "۱۲,۳۴۵", "12-5"}, {"b0", "b1", "b2", "b3"}},
-             {{QPoint(0, 1), "ALIGN=RIGHT"}, {QPoint(2, 1), "ALIGN=RIGHT"}},
-             {{QPoint(1, 1), "ALIGN"}, {QPoint(3, 1), "ALIGN"}}},
+             {{u"c0"_s, u"c1"_s, u"c2"_s, u"c3"_s}, {u"-12.5"_s, u"1.2.3"_s, u"۱۲,۳۴۵"_s, u"12-5"_s}, {u"b0"_s, u"b1"_s, u"b2"_s, u"b3"_s}},
+             {{QPoint(0, 1), u"ALIGN=RIGHT"_s}, {QPoint(2, 1), u"ALIGN=RIGHT"_s}},
+             {{QPoint(1, 1), u"ALIGN"_s}, {QPoint(3, 1), u"ALIGN"_s}}},
             {"explicit alignment, check boxes, colours and bold",
              [](QStandardItemModel &m, QTableView &) {
                  m.item(0, 0)->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -608,18 +619,18 @@ private Q_SLOTS:
                  bold.setBold(true);
                  m.item(1, 0)->setFont(bold);
              },
-             {{"c0", "c1", "c2", "c3"}, {"a0", "a1", "Y", "a3"}, {"b0", "b1", "&nbsp;", "b3"}},
-             {{QPoint(0, 1), "ALIGN=CENTER VALIGN=TOP"},
-              {QPoint(1, 1), "ALIGN=LEFT"},
-              {QPoint(2, 1), "ALIGN=CENTER"},
-              {QPoint(2, 2), "ALIGN=CENTER"},
-              {QPoint(3, 1), "BGCOLOR=\"#123456\""}},
+             {{u"c0"_s, u"c1"_s, u"c2"_s, u"c3"_s}, {u"a0"_s, u"a1"_s, u"Y"_s, u"a3"_s}, {u"b0"_s, u"b1"_s, u"&nbsp;"_s, u"b3"_s}},
+             {{QPoint(0, 1), u"ALIGN=CENTER VALIGN=TOP"_s},
+              {QPoint(1, 1), u"ALIGN=LEFT"_s},
+              {QPoint(2, 1), u"ALIGN=CENTER"_s},
+              {QPoint(2, 2), u"ALIGN=CENTER"_s},
+              {QPoint(3, 1), u"BGCOLOR=\"#123456\""_s}},
              {}},
         };
 
         for (const Case &tc : cases) {
             QStandardItemModel model(2, 4);
-            model.setHorizontalHeaderLabels({"c0", "c1", "c2", "c3"});
+            model.setHorizontalHeaderLabels({u"c0"_s, u"c1"_s, u"c2"_s, u"c3"_s});
             for (int r = 0; r < 2; ++r)
                 for (int c = 0; c < 4; ++c)
                     model.setItem(r, c, new QStandardItem(QStringLiteral("%1%2").arg(QChar(u'a' + r)).arg(c)));

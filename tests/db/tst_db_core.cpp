@@ -3,24 +3,26 @@
 // transactions, concurrent writers, provisioning, connections of the
 // program, preferences, the action log and file storage.
 
-#include "connection.h"
-#include "connections.h"
-#include "globals.h"
-#include "password.h"
-#include "preferences.h"
-#include "procedures.h"
-#include "provision.h"
-#include "schema.h"
-#include "server_date.h"
-#include "test_target.h"
-#include "textkey.h"
-#include "workstation.h"
+#include "db/connection.h"
+#include "db/procedures.h"
+#include "db/provision.h"
+#include "db/schema.h"
+#include "db/server_date.h"
+#include "db/textkey.h"
+#include "security/password.h"
+#include "session/connections.h"
+#include "session/globals.h"
+#include "session/preferences.h"
+#include "session/workstation.h"
+#include "tests/support/test_target.h"
 
 #include <QTemporaryFile>
 #include <QThread>
 #include <QtTest>
 
 #include <atomic>
+
+using namespace Qt::StringLiterals;
 
 class TestDbCore : public QObject {
     Q_OBJECT
@@ -213,7 +215,7 @@ private Q_SLOTS:
         const int items = m_common->scalar(QStringLiteral("SELECT COUNT(*) FROM uAccess")).toInt();
         const RowSet rights = m_common->SPRecordset(QStringLiteral("_spv_SystemUserAccess"), {19, 1, 1});
         QCOMPARE(rights.size(), items);
-        QCOMPARE(rights.columns, QStringList({"Name", "Enabled", "Ins", "Upd", "Del"}));
+        QCOMPARE(rights.columns, QStringList({u"Name"_s, u"Enabled"_s, u"Ins"_s, u"Upd"_s, u"Del"_s}));
         for (int r = 0; r < rights.size(); ++r)
             for (int c = 1; c <= 4; ++c)
                 QCOMPARE(rights.value(r, c).toInt(), 1);
@@ -232,7 +234,7 @@ private Q_SLOTS:
         // Every user at the location, the four rights in columns 5 to 8.
         const RowSet all = m_common->SPRecordset(QStringLiteral("_spv_SystemUserAccess_M"), {19, 1, 0});
         QCOMPARE(all.size(), 2 * items);
-        QCOMPARE(all.columns.mid(5, 4), QStringList({"Enable", "Ins", "Upd", "Del"}));
+        QCOMPARE(all.columns.mid(5, 4), QStringList({u"Enable"_s, u"Ins"_s, u"Upd"_s, u"Del"_s}));
         QCOMPARE(all.value(0, 0).toInt(), 1);
         const RowSet one = m_common->SPRecordset(QStringLiteral("_spv_SystemUserAccess_M"), {19, 1, 25});
         QCOMPARE(one.size(), items);

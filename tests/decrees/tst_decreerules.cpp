@@ -4,12 +4,12 @@
 // the base pay tables, the pay items, the post-permanence rule, and two
 // workstations writing decrees at the same moment.
 
-#include "connection.h"
-#include "decreerules.h"
-#include "demo.h"
-#include "procedures.h"
-#include "shamsi.h"
-#include "test_target.h"
+#include "calendar/shamsi.h"
+#include "db/connection.h"
+#include "db/procedures.h"
+#include "decrees/decreerules.h"
+#include "tests/support/test_target.h"
+#include "tools/demo.h"
 
 #include <QtTest>
 

@@ -5,21 +5,23 @@
 // a save in their order; older decrees and decrees with computed pay kept as
 // they are; withdrawing a decree; pay computed after the closed month.
 
-#include "access.h"
-#include "connection.h"
-#include "decreerules.h"
-#include "demo.h"
-#include "frmhokm.h"
-#include "globals.h"
-#include "shamsi.h"
-#include "shamsid.h"
-#include "test_target.h"
+#include "calendar/shamsi.h"
+#include "calendar/shamsid.h"
+#include "db/connection.h"
+#include "decrees/decreerules.h"
+#include "decrees/frmhokm.h"
+#include "security/access.h"
+#include "session/globals.h"
+#include "tests/support/recordingprompts.h"
+#include "tests/support/test_target.h"
+#include "tools/demo.h"
 
 #include <QAbstractProxyModel>
 #include <QComboBox>
 #include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -68,6 +70,7 @@ int rowOfItem(QTableWidget *grid, int item)
 
 class TestFrmHokm : public QObject {
     Q_OBJECT
+    std::unique_ptr<RecordingPrompts> m_prompts;
 
     std::unique_ptr<TestTarget> m_t;
     Connection *m_c = nullptr;
@@ -115,25 +118,20 @@ private Q_SLOTS:
         RegisterDecreeProcedures();
         AccessList::instance().IsSuperUser = true;
         m_year = QString::number(ShamsiFromQDate(CalendarToday()).year);
-        SetMessageHandler([this](const QString &text, int, const QString &) {
+        m_prompts = std::make_unique<RecordingPrompts>();
+        m_prompts->onMessage = [this](const QString &text, int, const QString &) {
             m_messages << text;
-            return 0;
-        });
-        CXDataView::setMessageHooks([this](const QString &m) { m_messages << m; }, [this](const QString &q) {
-            m_questions << q;
-            return m_answer;
-        });
-        FrmHokm::setQuestionHook([this](const QString &text, const QString &) {
+            return AnswerOk;
+        };
+        m_prompts->onQuestion = [this](const QString &text, const QString &) {
             m_questions << text;
             return m_answer;
-        });
+        };
     }
 
     void cleanupTestCase()
     {
-        FrmHokm::setQuestionHook({});
-        CXDataView::setMessageHooks({}, {});
-        SetMessageHandler({});
+        m_prompts.reset();
         AccessList::instance().IsSuperUser = false;
         Globals().MainConnection.reset();
         m_t.reset();
@@ -370,6 +368,28 @@ private Q_SLOTS:
         QCOMPARE(m_questions.value(0), QStringLiteral("آيا مطمن به حذف جزييات مي باشيد ؟"));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Ahkam WHERE PersonelID = ? AND DateStart = ?"), {person, m_year + QStringLiteral("0901")}), qint64(0));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM MazayaAhkam WHERE AhkamId = ?"), {id}), qint64(0));
+    }
+
+    // A table the checks read is gone (renamed by a careless upgrade): Edit
+    // says so and stays in browsing; the window keeps working.
+    void missingTableOnEditIsReported()
+    {
+        FrmHokm w;
+        w.show();
+        const qint64 person = activeEmployee(4);
+        QVERIFY(w.chooseEmployee(person));
+        m_c->exec(QStringLiteral("ALTER TABLE StoreHoghogh RENAME TO StoreHoghoghGone"));
+        m_messages.clear();
+        QToolButton *edit = w.decrees().commandButton(CmdEdit);
+        QVERIFY(edit && edit->isEnabled());
+        QTest::mouseClick(edit, Qt::LeftButton);
+        m_c->exec(QStringLiteral("ALTER TABLE StoreHoghoghGone RENAME TO StoreHoghogh"));
+        QCOMPARE(m_messages.size(), 1);
+        QCOMPARE(w.decrees().State(), int(StateBrowse));
+        // With the table back the same click edits.
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QCOMPARE(w.decrees().State(), int(StateEdit));
+        QVERIFY(w.decrees().command(CmdAbort));
     }
 
     void newEmployeeTakesTheValuesLastShown()

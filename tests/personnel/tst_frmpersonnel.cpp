@@ -6,17 +6,18 @@
 // introducers, the document checklist, the education lists and rules, the
 // national code when it is left, the hire-date warning.
 
-#include "access.h"
-#include "connection.h"
-#include "dvgrid.h"
-#include "demo.h"
-#include "frmpersonnel.h"
-#include "globals.h"
-#include "personnelrules.h"
-#include "shamsi.h"
-#include "shamsid.h"
-#include "test_target.h"
-#include "textkey.h"
+#include "calendar/shamsi.h"
+#include "calendar/shamsid.h"
+#include "dataview/dvgrid.h"
+#include "db/connection.h"
+#include "db/textkey.h"
+#include "personnel/frmpersonnel.h"
+#include "personnel/personnelrules.h"
+#include "security/access.h"
+#include "session/globals.h"
+#include "tests/support/recordingprompts.h"
+#include "tests/support/test_target.h"
+#include "tools/demo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,6 +28,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -58,6 +61,7 @@ void typeText(QWidget *w, const QString &text)
 
 class TestFrmPersonnel : public QObject {
     Q_OBJECT
+    std::unique_ptr<RecordingPrompts> m_prompts;
 
     std::unique_ptr<TestTarget> m_t;
     Connection *m_c = nullptr;
@@ -139,10 +143,10 @@ class TestFrmPersonnel : public QObject {
 
     static QVariantMap guarantorValues()
     {
-        return {{"FirstName", "حسن"},         {"LastName", "كريمي"},       {"Relation", "برادر"},       {"HomeAddress", "تهران، خيابان آزادي"},
-                {"JobAddress", "كرج"},        {"JobTel", "02144556677"},   {"Job", "معلم"},             {"TypeJobId", 1},
-                {"ZemanatTypeId", 2},         {"WarrantyDate", "1403/05/01"}, {"WarrantyName", "مريم احمدي"}, {"HomeTel", "02188776655"},
-                {"ZemanatPrice", 500000000}};
+        return {{u"FirstName"_s, u"حسن"_s},         {u"LastName"_s, u"كريمي"_s},       {u"Relation"_s, u"برادر"_s},       {u"HomeAddress"_s, u"تهران، خيابان آزادي"_s},
+                {u"JobAddress"_s, u"كرج"_s},        {u"JobTel"_s, u"02144556677"_s},   {u"Job"_s, u"معلم"_s},             {u"TypeJobId"_s, 1},
+                {u"ZemanatTypeId"_s, 2},         {u"WarrantyDate"_s, u"1403/05/01"_s}, {u"WarrantyName"_s, u"مريم احمدي"_s}, {u"HomeTel"_s, u"02188776655"_s},
+                {u"ZemanatPrice"_s, 500000000}};
     }
 
     // Chooses a degree in the education panel as the clerk does.
@@ -206,20 +210,18 @@ private Q_SLOTS:
         m_c->exec(QStringLiteral("INSERT INTO tblMadrak (MadrakId, Madrak, arzeshid) VALUES (11, ?, 11)"), {QStringLiteral("حوزوي")});
         m_c->exec(QStringLiteral("UPDATE tblReshteTahsili SET MadrakID = CASE WHEN RTID % 3 = 0 THEN 6 ELSE 7 END"));
         AccessList::instance().IsSuperUser = true;
-        SetMessageHandler([this](const QString &text, int, const QString &) {
+        m_prompts = std::make_unique<RecordingPrompts>();
+        m_prompts->answer = true;
+        m_prompts->onMessage = [this](const QString &text, int, const QString &) {
             m_messages << text;
-            return 0;
-        });
-        CXDataView::setMessageHooks([this](const QString &m) { m_messages << m; }, [](const QString &) { return true; });
-        frmPersonnel::setQuestionHook([](const QString &, const QString &) { return true; });
+            return AnswerOk;
+        };
     }
 
     void cleanupTestCase()
     {
         m_shared.reset();
-        frmPersonnel::setQuestionHook({});
-        CXDataView::setMessageHooks({}, {});
-        SetMessageHandler({});
+        m_prompts.reset();
         AccessList::instance().IsSuperUser = false;
         Globals().MainConnection.reset();
         m_t.reset();
@@ -375,7 +377,7 @@ private Q_SLOTS:
         goTo(w, id);
         QVERIFY(w.personnel().Edit());
         retype(edit(w, QStringLiteral("Mobile")), QStringLiteral("۰۹۱۲۷۷۷۶۶۵۵"));
-        QVERIFY2(w.personnel().Save(), qPrintable(m_messages.join('\n')));
+        QVERIFY2(w.personnel().Save(), qPrintable(m_messages.join(QLatin1Char('\n'))));
         const RowSet r = m_c->rows(QStringLiteral("SELECT Mobile, userid_name FROM personel WHERE Personelid = ?"), {id});
         QCOMPARE(r.value(0, 0).toString(), QStringLiteral("09127776655"));
         QCOMPARE(r.value(0, 1).toString(), QStringLiteral("آزمون"));
@@ -398,7 +400,7 @@ private Q_SLOTS:
         QCOMPARE(w.personnel().Fields(QStringLiteral("Jensiat"))->Value().toInt(), 1);
         QVERIFY(!w.personnel().Component(*w.personnel().Fields(QStringLiteral("VazeaitKhedmat")))->isEnabled());
         qobject_cast<ShamsiD *>(w.personnel().Component(*w.personnel().Fields(QStringLiteral("HireDate"))))->setDateText(QStringLiteral("1403/02/10"));
-        QVERIFY2(w.personnel().Save(), qPrintable(m_messages.join('\n')));
+        QVERIFY2(w.personnel().Save(), qPrintable(m_messages.join(QLatin1Char('\n'))));
         QCOMPARE(w.personnel().State(), int(StateBrowse));
         const RowSet r = m_c->rows(QStringLiteral("SELECT CodeMelli, PersonelFamily, Jensiat, VazeaitKhedmat, HireDate, persTafzilyid, "
                                                   "userid_name, Status FROM personel WHERE Personelid = 990123"));
@@ -473,7 +475,7 @@ private Q_SLOTS:
         dv.Fields(QStringLiteral("familyTakafol"))->setValue(QStringLiteral("رضايي"));
         dv.Fields(QStringLiteral("BirthDate"))->setValue(QStringLiteral("14010505"));
         dv.Fields(QStringLiteral("Relation"))->setValue(3);
-        QVERIFY2(dv.Save(), qPrintable(m_messages.join('\n')));
+        QVERIFY2(dv.Save(), qPrintable(m_messages.join(QLatin1Char('\n'))));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Family WHERE Personelid = ?"), {id}), before + 1);
         const RowSet r = m_c->rows(QStringLiteral("SELECT Relation, userid_name FROM Family WHERE Personelid = ? AND nameTakafol = ?"),
                                    {id, QStringLiteral("آرین")});
@@ -586,21 +588,21 @@ private Q_SLOTS:
             QVariantMap values;
             const char *sql; // rows of the employee (or of the job, for duties)
         } cases[] = {
-            {&frmPersonnel::education, {{"AkharinMadrak", 7}, {"IsFinished", 1}, {"ReciveDate", "1400/04/01"}},
+            {&frmPersonnel::education, {{u"AkharinMadrak"_s, 7}, {u"IsFinished"_s, 1}, {u"ReciveDate"_s, u"1400/04/01"_s}},
              "SELECT COUNT(*) FROM SavabeqTahsili WHERE PersonelID = ? AND AkharinMadrak = 7 AND ReciveDate = '14000401'"},
-            {&frmPersonnel::workHistory, {{"ComPanyName", "ایران خودرو"}, {"StartDate", "13950101"}, {"EndDate", "13960101"}},
+            {&frmPersonnel::workHistory, {{u"ComPanyName"_s, u"ایران خودرو"_s}, {u"StartDate"_s, u"13950101"_s}, {u"EndDate"_s, u"13960101"_s}},
              "SELECT COUNT(*) FROM SabeqehKAreQabli WHERE Personelid = ?"},
-            {&frmPersonnel::duties, {{"MainRole", "سرپرست خط"}},
+            {&frmPersonnel::duties, {{u"MainRole"_s, u"سرپرست خط"_s}},
              "SELECT COUNT(*) FROM SabeqehRole r JOIN SabeqehKAreQabli k ON k.SKQID = r.SKQID WHERE k.Personelid = ?"},
-            {&frmPersonnel::languages, {{"Langid", m_c->scalar(QStringLiteral("SELECT MIN(L_ID) FROM Languages"))}, {"Readlanguag", 2}},
+            {&frmPersonnel::languages, {{u"Langid"_s, m_c->scalar(QStringLiteral("SELECT MIN(L_ID) FROM Languages"))}, {u"Readlanguag"_s, 2}},
              "SELECT COUNT(*) FROM Language WHERE Personelid = ? AND Readlanguag = 2"},
-            {&frmPersonnel::dependants, {{"nameTakafol", "رها"}, {"Relation", 3}}, "SELECT COUNT(*) FROM Family WHERE Personelid = ?"},
-            {&frmPersonnel::courses, {{"Modat", 24}, {"Result", 1}}, "SELECT COUNT(*) FROM Amozeshi WHERE Personelid = ? AND Modat = 24"},
-            {&frmPersonnel::documents, {{"Photo", 1}, {"zemanat", 2}}, "SELECT COUNT(*) FROM KasrMadarek WHERE personelId = ? AND Photo = 1 AND zemanat = 2"},
-            {&frmPersonnel::introducers, {{"FirstName", "نادر"}, {"LastName", "صالحي"}},
+            {&frmPersonnel::dependants, {{u"nameTakafol"_s, u"رها"_s}, {u"Relation"_s, 3}}, "SELECT COUNT(*) FROM Family WHERE Personelid = ?"},
+            {&frmPersonnel::courses, {{u"Modat"_s, 24}, {u"Result"_s, 1}}, "SELECT COUNT(*) FROM Amozeshi WHERE Personelid = ? AND Modat = 24"},
+            {&frmPersonnel::documents, {{u"Photo"_s, 1}, {u"zemanat"_s, 2}}, "SELECT COUNT(*) FROM KasrMadarek WHERE personelId = ? AND Photo = 1 AND zemanat = 2"},
+            {&frmPersonnel::introducers, {{u"FirstName"_s, u"نادر"_s}, {u"LastName"_s, u"صالحي"_s}},
              "SELECT COUNT(*) FROM Zamen WHERE personelId = ? AND ZamenType = 1"},
             {&frmPersonnel::guarantors, guarantorValues(), "SELECT COUNT(*) FROM Zamen WHERE personelId = ? AND ZamenType = 0"},
-            {&frmPersonnel::nationalities, {{"PN_CountryID", 2}, {"PN_Default", 1}},
+            {&frmPersonnel::nationalities, {{u"PN_CountryID"_s, 2}, {u"PN_Default"_s, 1}},
              "SELECT COUNT(*) FROM Personel_Nationalities WHERE PN_PersonelID = ? AND PN_CountryID = 2"},
         };
         for (const Case &c : cases) {
@@ -609,7 +611,7 @@ private Q_SLOTS:
             QVERIFY2(dv.AddNew(), c.sql);
             for (auto it = c.values.cbegin(); it != c.values.cend(); ++it)
                 dv.Fields(it.key())->setValue(it.value());
-            QVERIFY2(dv.Save(), qPrintable(m_messages.join('\n') + QLatin1Char(' ') + QLatin1String(c.sql)));
+            QVERIFY2(dv.Save(), qPrintable(m_messages.join(QLatin1Char('\n')) + QLatin1Char(' ') + QLatin1String(c.sql)));
             QVERIFY2(count(QLatin1String(c.sql), {id}) == 1, c.sql);
             QVERIFY2(dv.DataRows() == 1, c.sql);
         }
@@ -658,7 +660,7 @@ private Q_SLOTS:
             QVERIFY(dv.command(CmdAbort));
             return;
         }
-        QVERIFY2(dv.Save(), qPrintable(m_messages.join('\n')));
+        QVERIFY2(dv.Save(), qPrintable(m_messages.join(QLatin1Char('\n'))));
         QCOMPARE(dv.DataRows(), before + 1);
         const RowSet r = m_c->rows(QStringLiteral("SELECT Sabeghe, StartDate FROM SabeqehKAreQabli WHERE Personelid = ? AND ComPanyName = ?"),
                                    {id, QStringLiteral("پارس خودرو")});
@@ -678,13 +680,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message"); // empty: saved
         const QString rel = QStringLiteral(" مقدار درصد سابقه كار مرتبط با شركت پرسنل طبق تنظيمات سيستم بايد در محدوده ");
         const QString oth = QStringLiteral(" مقدار درصد سابق كار قبلي پرسنل طبق تنظيمات سيستم بايد در محدوده ");
-        const QVariantList seeded{"SabeghKarMortabetBaGrooh", 0, 100, "SabeghKarGhabli", 0, 100};
-        const QVariantList narrow{"SabeghKarMortabetBaGrooh", 30, 90, "SabeghKarGhabli", 10, 40};
-        QTest::newRow("related above the seeded range") << seeded << true << "120" << rel + "0 تا 100 باشد ";
+        const QVariantList seeded{u"SabeghKarMortabetBaGrooh"_s, 0, 100, u"SabeghKarGhabli"_s, 0, 100};
+        const QVariantList narrow{u"SabeghKarMortabetBaGrooh"_s, 30, 90, u"SabeghKarGhabli"_s, 10, 40};
+        QTest::newRow("related above the seeded range") << seeded << true << u"120"_s << rel + u"0 تا 100 باشد "_s;
         QTest::newRow("related inside a narrow range") << narrow << true << "90" << "";
-        QTest::newRow("other outside its own range") << narrow << false << "50" << oth + "10 تا 40 باشد ";
+        QTest::newRow("other outside its own range") << narrow << false << u"50"_s << oth + u"10 تا 40 باشد "_s;
         QTest::newRow("no settings: 0 accepted") << QVariantList() << false << "0" << "";
-        QTest::newRow("no settings: anything else refused") << QVariantList() << true << "5" << rel + "0 تا 0 باشد ";
+        QTest::newRow("no settings: anything else refused") << QVariantList() << true << u"5"_s << rel + u"0 تا 0 باشد "_s;
         QTest::newRow("empty percentage passes") << narrow << true << "" << "";
     }
 
@@ -713,7 +715,7 @@ private Q_SLOTS:
         m_c->exec(QStringLiteral("DELETE FROM SabeqehKAreQabli WHERE Personelid = ? AND ComPanyName = ?"), {id, company});
         restoreGradingSettings();
         if (message.isEmpty()) {
-            QVERIFY2(saved, qPrintable(m_messages.join('\n')));
+            QVERIFY2(saved, qPrintable(m_messages.join(QLatin1Char('\n'))));
             QCOMPARE(stored, 1);
             return;
         }
@@ -734,7 +736,7 @@ private Q_SLOTS:
         // An introducer: no checks, saved as type 1, listed only with the introducers.
         QVERIFY(w.introducers().AddNew());
         QVERIFY(setCell(w.introducers(), QStringLiteral("FirstName"), QStringLiteral("کاوه")));
-        QVERIFY2(w.introducers().Save(), qPrintable(m_messages.join('\n')));
+        QVERIFY2(w.introducers().Save(), qPrintable(m_messages.join(QLatin1Char('\n'))));
         QCOMPARE(count(typeCount, {id, 1}), int(w.introducers().DataRows()));
         QVERIFY(w.introducers().DataRows() >= 1);
         // A guarantor: saved as type 0.
@@ -742,7 +744,7 @@ private Q_SLOTS:
         const QVariantMap values = guarantorValues();
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             w.guarantors().Fields(it.key())->setValue(it.value());
-        QVERIFY2(w.guarantors().Save(), qPrintable(m_messages.join('\n')));
+        QVERIFY2(w.guarantors().Save(), qPrintable(m_messages.join(QLatin1Char('\n'))));
         QCOMPARE(w.guarantors().DataRows(), guarantors + 1);
         QCOMPARE(count(typeCount, {id, 0}), qint64(guarantors + 1));
         // Opened again, each list holds its own kind.
@@ -751,8 +753,8 @@ private Q_SLOTS:
         QCOMPARE(again.guarantors().DataRows(), int(count(typeCount, {id, 0})));
         QCOMPARE(again.introducers().DataRows(), int(count(typeCount, {id, 1})));
         // The guarantee's columns are shown for guarantors only.
-        const QStringList guarantee{"ZemanatTypeId", "ZemanatPrice", "BankName", "BranchName", "Account", "AccountDate", "AccountPrint",
-                                    "WarrantyDate", "WarrantyName", "RefundDate", "Description", "TypeJobId"};
+        const QStringList guarantee{u"ZemanatTypeId"_s, u"ZemanatPrice"_s, u"BankName"_s, u"BranchName"_s, u"Account"_s, u"AccountDate"_s, u"AccountPrint"_s,
+                                    u"WarrantyDate"_s, u"WarrantyName"_s, u"RefundDate"_s, u"Description"_s, u"TypeJobId"_s};
         const QStringList introducerColumns = gridColumns(again.introducers()), guarantorColumns = gridColumns(again.guarantors());
         for (const QString &c : guarantee) {
             QVERIFY2(!introducerColumns.contains(c), qPrintable(c));
@@ -766,10 +768,10 @@ private Q_SLOTS:
         QTest::addColumn<QVariantMap>("values");
         QTest::addColumn<int>("lines");
         QTest::addColumn<QString>("firstLine");
-        QTest::newRow("names only") << QVariantMap{{"FirstName", "حسن"}, {"LastName", "كريمي"}} << 11
+        QTest::newRow("names only") << QVariantMap{{u"FirstName"_s, u"حسن"_s}, {u"LastName"_s, u"كريمي"_s}} << 11
                                     << QStringLiteral(" نسبت با پرسنل نمي تواند خالي باشد");
         QVariantMap blankJob = guarantorValues();
-        blankJob["Job"] = "   ";
+        blankJob[u"Job"_s] = u"   "_s;
         QTest::newRow("blank-only job") << blankJob << 1 << QStringLiteral("عنوان شغل نمي تواند خالي باشد ");
     }
 
@@ -806,8 +808,8 @@ private Q_SLOTS:
         CXDataView &dv = w.documents();
         QCOMPARE(dv.DataRows(), 1);
         QVERIFY(dv.Edit());
-        const QStringList threeWay{"Photo", "Shenascopy", "MadrakTahsilcopy", "Khedmatcopy", "Drivingcopy", "Sabeqhkar", "Addiction",
-                                   "photocopyBime", "Photocopypersoneli", "Formstekhdam", "SoeaPishineh", "zemanat"};
+        const QStringList threeWay{u"Photo"_s, u"Shenascopy"_s, u"MadrakTahsilcopy"_s, u"Khedmatcopy"_s, u"Drivingcopy"_s, u"Sabeqhkar"_s, u"Addiction"_s,
+                                   u"photocopyBime"_s, u"Photocopypersoneli"_s, u"Formstekhdam"_s, u"SoeaPishineh"_s, u"zemanat"_s};
         const QStringList options{QStringLiteral("ندارد"), QStringLiteral("دارد"), QStringLiteral("لازم نيست")};
         // Each frame gets the option its place in the list picks, the clerk's way.
         for (int i = 0; i < threeWay.size(); ++i) {
@@ -824,8 +826,8 @@ private Q_SLOTS:
         QWidget *kind = dv.Component(*dv.Fields(QStringLiteral("checkOrsefte")));
         QTest::keyClick(kind->findChildren<QRadioButton *>().at(0), Qt::Key_Space);
         QTest::keyClick(kind->findChildren<QRadioButton *>().at(1), Qt::Key_Space); // سفته
-        QVERIFY2(dv.Save(), qPrintable(m_messages.join('\n')));
-        const RowSet r = m_c->rows(QStringLiteral("SELECT %1, checkOrsefte FROM KasrMadarek WHERE personelId = ?").arg(threeWay.join(", ")), {id});
+        QVERIFY2(dv.Save(), qPrintable(m_messages.join(QLatin1Char('\n'))));
+        const RowSet r = m_c->rows(QStringLiteral("SELECT %1, checkOrsefte FROM KasrMadarek WHERE personelId = ?").arg(threeWay.join(QStringLiteral(", "))), {id});
         for (int i = 0; i < threeWay.size(); ++i)
             QVERIFY2(r.value(0, i).toInt() == i % 3, qPrintable(threeWay.at(i)));
         QCOMPARE(r.value(0, threeWay.size()).toInt(), 1);

@@ -6,13 +6,15 @@
 // the employee's sub-records (national code when left, hire-date warning,
 // education, work-history days and limits, guarantors).
 
-#include "connection.h"
-#include "dvengine.h"
-#include "personnelrules.h"
-#include "procedures.h"
-#include "test_target.h"
+#include "dataview/dvengine.h"
+#include "db/connection.h"
+#include "db/procedures.h"
+#include "personnel/personnelrules.h"
+#include "tests/support/test_target.h"
 
 #include <QtTest>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -522,17 +524,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message"); // empty: accepted
         const QString rel = QStringLiteral(" مقدار درصد سابقه كار مرتبط با شركت پرسنل طبق تنظيمات سيستم بايد در محدوده ");
         const QString oth = QStringLiteral(" مقدار درصد سابق كار قبلي پرسنل طبق تنظيمات سيستم بايد در محدوده ");
-        const QVariantList both{"SabeghKarMortabetBaGrooh", 20, 100, "SabeghKarGhabli", 10, 40};
-        QTest::newRow("related inside") << both << true << "20" << "";
-        QTest::newRow("related below") << both << true << "19.5" << rel + "20 تا 100 باشد ";
-        QTest::newRow("related above") << both << true << "101" << rel + "20 تا 100 باشد ";
-        QTest::newRow("other inside, persian digits") << both << false << "۴۰" << "";
-        QTest::newRow("other above its own range") << both << false << "50" << oth + "10 تا 40 باشد ";
-        QTest::newRow("empty percentage passes") << both << false << "" << "";
-        QTest::newRow("not a number") << both << true << "abc" << rel + "20 تا 100 باشد ";
-        QTest::newRow("no rows: 0 accepted") << QVariantList() << true << "0" << "";
-        QTest::newRow("no rows: anything else refused") << QVariantList() << false << "5" << oth + "0 تا 0 باشد ";
-        QTest::newRow("one key only") << QVariantList{"SabeghKarGhabli", 10, 40} << true << "5" << rel + "0 تا 0 باشد ";
+        const QVariantList both{u"SabeghKarMortabetBaGrooh"_s, 20, 100, u"SabeghKarGhabli"_s, 10, 40};
+        QTest::newRow("related inside") << both << true << u"20"_s << u""_s;
+        QTest::newRow("related below") << both << true << u"19.5"_s << rel + u"20 تا 100 باشد "_s;
+        QTest::newRow("related above") << both << true << u"101"_s << rel + u"20 تا 100 باشد "_s;
+        QTest::newRow("other inside, persian digits") << both << false << u"۴۰"_s << u""_s;
+        QTest::newRow("other above its own range") << both << false << u"50"_s << oth + u"10 تا 40 باشد "_s;
+        QTest::newRow("empty percentage passes") << both << false << u""_s << u""_s;
+        QTest::newRow("not a number") << both << true << u"abc"_s << rel + u"20 تا 100 باشد "_s;
+        QTest::newRow("no rows: 0 accepted") << QVariantList() << true << u"0"_s << u""_s;
+        QTest::newRow("no rows: anything else refused") << QVariantList() << false << u"5"_s << oth + u"0 تا 0 باشد "_s;
+        QTest::newRow("one key only") << QVariantList{u"SabeghKarGhabli"_s, 10, 40} << true << u"5"_s << rel + u"0 تا 0 باشد "_s;
     }
 
     void workHistoryLimits()
@@ -556,13 +558,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QVariantMap>("values");
         QTest::addColumn<QString>("message"); // empty: saved
-        const QVariantMap full{{"FirstName", "حسن"},       {"LastName", "كريمي"},     {"Relation", "برادر"},       {"HomeAddress", "تهران"},
-                               {"JobAddress", "كرج"},      {"JobTel", "021"},         {"Job", "معلم"},             {"TypeJobId", 1},
-                               {"ZemanatTypeId", 2},       {"WarrantyDate", "14020101"}, {"WarrantyName", "مريم"}, {"HomeTel", "022"},
-                               {"ZemanatPrice", 0}};
+        const QVariantMap full{{u"FirstName"_s, u"حسن"_s},       {u"LastName"_s, u"كريمي"_s},     {u"Relation"_s, u"برادر"_s},       {u"HomeAddress"_s, u"تهران"_s},
+                               {u"JobAddress"_s, u"كرج"_s},      {u"JobTel"_s, u"021"_s},         {u"Job"_s, u"معلم"_s},             {u"TypeJobId"_s, 1},
+                               {u"ZemanatTypeId"_s, 2},       {u"WarrantyDate"_s, u"14020101"_s}, {u"WarrantyName"_s, u"مريم"_s}, {u"HomeTel"_s, u"022"_s},
+                               {u"ZemanatPrice"_s, 0}};
         const QString head = QStringLiteral("رکورد نمي تواند ذخيره گردد.\n");
-        QTest::newRow("everything given") << full << "";
-        QVariantMap names{{"FirstName", "حسن"}, {"LastName", "كريمي"}};
+        QTest::newRow("everything given") << full << u""_s;
+        QVariantMap names{{u"FirstName"_s, u"حسن"_s}, {u"LastName"_s, u"كريمي"_s}};
         QTest::newRow("names only: eleven lines in order")
             << names
             << head + QStringLiteral(" نسبت با پرسنل نمي تواند خالي باشد\nآدرس منزل نمي تواند خالي باشد  \n آدرس محل کار نمي تواند خالي باشد \n"
@@ -570,11 +572,11 @@ private Q_SLOTS:
                                      "نوع ضمانت نمي تواند خالي باشد \nتاريخ اخذ ضمانت نمي تواند خالي باشد \n"
                                      "نام اخذ کننده ضمانت نمي تواند خالي باشد \n تلفن منزل  نمي تواند خالي باشد \n مبلغ ضمانت نمي تواند خالي باشد \n");
         QVariantMap blankJob = full;
-        blankJob["Job"] = "   ";
+        blankJob[u"Job"_s] = u"   "_s;
         QTest::newRow("blank-only job counts as empty") << blankJob << head + QStringLiteral("عنوان شغل نمي تواند خالي باشد \n");
         QVariantMap maskDate = full;
-        maskDate["WarrantyDate"] = "____/__/__";
-        maskDate["FirstName"] = QVariant();
+        maskDate[u"WarrantyDate"_s] = u"____/__/__"_s;
+        maskDate[u"FirstName"_s] = QVariant();
         QTest::newRow("no name, date mask only")
             << maskDate << head + QStringLiteral(" نام ضامن نمي تواند خالي باشد \nتاريخ اخذ ضمانت نمي تواند خالي باشد \n");
     }

@@ -5,15 +5,17 @@
 // print screen and personnel-admin report decree. Printed pages are read
 // back from real PDF files with pdftotext.
 
-#include "connection.h"
-#include "frmrprhokm.h"
-#include "globals.h"
-#include "reportexport.h"
-#include "reportwindow.h"
-#include "rpthokm.h"
-#include "shamsi.h"
-#include "shamsid.h"
-#include "test_target.h"
+#include "calendar/shamsi.h"
+#include "calendar/shamsid.h"
+#include "db/connection.h"
+#include "report/reportexport.h"
+#include "report/reportwindow.h"
+#include "reports/frmrprhokm.h"
+#include "reports/rpthokm.h"
+#include "session/globals.h"
+#include "tests/support/recordingprompts.h"
+#include "tests/support/pdftext.h"
+#include "tests/support/test_target.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -27,52 +29,9 @@
 
 namespace {
 
-// Folds what a PDF reader may give back for the same text: presentation
-// forms, bidi marks, Arabic and Persian kaf/yeh, zero-width non-joiners and
-// spaces.
-QString normalised(const QString &text)
-{
-    const QString s = text.normalized(QString::NormalizationForm_KC);
-    QString out;
-    for (QChar c : s) {
-        const ushort u = c.unicode();
-        if (u == 0x200C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069))
-            continue;
-        if (u == 0x064A || u == 0x0649)
-            c = QChar(0x06CC);
-        else if (u == 0x0643)
-            c = QChar(0x06A9);
-        if (!c.isSpace())
-            out.append(c);
-    }
-    return out;
-}
-
-QString runProgram(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The text of each page of a PDF, normalised.
-QStringList pdfPages(const QString &pdf)
-{
-    const QString info = runProgram(QStringLiteral("pdfinfo"), {pdf});
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
-    const int n = m.hasMatch() ? m.captured(1).toInt() : 0;
-    QStringList pages;
-    for (int i = 1; i <= n; ++i)
-        pages << normalised(runProgram(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(i), QStringLiteral("-l"),
-                                                                     QString::number(i), pdf, QStringLiteral("-")}));
-    return pages;
-}
-
 bool has(const QString &page, const QString &text)
 {
-    return page.contains(normalised(text));
+    return page.contains(PdfNormalised(text));
 }
 
 // A column by its exact name (the record has R and r).
@@ -107,6 +66,7 @@ enum Item { Base = 1, Child = 2, Housing = 3, Goods = 4, Transport = 13, Overtim
 
 class TestRptHokm : public QObject {
     Q_OBJECT
+    std::unique_ptr<RecordingPrompts> m_prompts;
 
     std::unique_ptr<TestTarget> m_t;
     std::unique_ptr<Connection> m_c;
@@ -184,7 +144,7 @@ class TestRptHokm : public QObject {
         QString error;
         if (!ExportReportPdf(report.pages(), pdf, &error))
             qWarning() << error;
-        return pdfPages(pdf);
+        return PdfPages(pdf);
     }
 
     QList<ReportWindow *> reportWindows()
@@ -260,18 +220,17 @@ private Q_SLOTS:
         employee(1705, QStringLiteral("رضا"), QStringLiteral("جعفري"), QStringLiteral("14010101"), 1);
         m_early = decree(1705, QStringLiteral("14000101"), 2, m_unit2, m_post2, 4, {{Base, 95000000}});
 
-        Report::messageHook() = [this](const QString &text, const QString &title) { m_messages << title + QLatin1Char('|') + text; };
-        SetMessageHandler([this](const QString &text, int, const QString &title) {
+        m_prompts = std::make_unique<RecordingPrompts>();
+        m_prompts->onMessage = [this](const QString &text, int, const QString &title) {
             m_messages << title + QLatin1Char('|') + text;
-            return 0;
-        });
+            return AnswerOk;
+        };
     }
 
     void cleanupTestCase()
     {
         closeReportWindows();
-        Report::messageHook() = nullptr;
-        SetMessageHandler(nullptr);
+        m_prompts.reset();
         m_c.reset();
         m_t.reset();
     }
@@ -598,7 +557,7 @@ private Q_SLOTS:
         const QString pdf = m_dir.filePath(QStringLiteral("editor.pdf"));
         QVERIFY(ExportReportPdf(windows[0]->document(), pdf));
         closeReportWindows();
-        const QStringList pages = pdfPages(pdf);
+        const QStringList pages = PdfPages(pdf);
         QCOMPARE(pages.size(), 1);
         for (const QString &text : {kindName(2), QStringLiteral("1399/01/01"), QStringLiteral("كمك حسابدار"), QStringLiteral("100,000,000"),
                                     itemName(Overtime), QStringLiteral("777,000"), QStringLiteral("4,500,000"), QStringLiteral("125,277,000")})
@@ -667,7 +626,7 @@ private Q_SLOTS:
                 picture = picture || (it.kind == ReportItem::Image && !it.image.isNull());
         QVERIFY(picture); // the company logo
         closeReportWindows();
-        const QStringList pages = pdfPages(pdf);
+        const QStringList pages = PdfPages(pdf);
         QCOMPARE(pages.size(), 1);
         QVERIFY(has(pages[0], QStringLiteral("200,000,000")));
         QVERIFY(has(pages[0], QStringLiteral("1405/01/01")));
@@ -702,7 +661,7 @@ private Q_SLOTS:
                         QStringLiteral("--date"), QStringLiteral("991230"), QStringLiteral("--pdf"), pdf},
                        &err),
                  0);
-        QStringList pages = pdfPages(pdf);
+        QStringList pages = PdfPages(pdf);
         QCOMPARE(pages.size(), 1);
         QVERIFY2(has(pages[0], QStringLiteral("100,000,000")) && has(pages[0], QStringLiteral("كاظمي")), qPrintable(pages.value(0) + err));
         const QString unit = m_dir.filePath(QStringLiteral("admin-unit.pdf"));
@@ -710,7 +669,7 @@ private Q_SLOTS:
                         QStringLiteral("--date"), QStringLiteral("14020601"), QStringLiteral("--kind"), QStringLiteral("compare"),
                         QStringLiteral("--pdf"), unit}),
                  0);
-        pages = pdfPages(unit);
+        pages = PdfPages(unit);
         QCOMPARE(pages.size(), 2);
         QVERIFY(has(pages[1], QStringLiteral("رستمي")));
         // Refusals say why.

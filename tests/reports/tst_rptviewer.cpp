@@ -1,12 +1,13 @@
 // The personnel list screen and the printout of any grid, on the demo data
 // (SQLite, or the server with PERSONNEL_TEST_ENGINE=pg).
 
-#include "demo.h"
-#include "frmrptviewer.h"
-#include "globals.h"
-#include "gridreport.h"
-#include "reportexport.h"
-#include "test_target.h"
+#include "report/gridprint.h"
+#include "report/reportexport.h"
+#include "reports/frmrptviewer.h"
+#include "session/globals.h"
+#include "tests/support/recordingprompts.h"
+#include "tests/support/test_target.h"
+#include "tools/demo.h"
 
 #include <QProcess>
 #include <QSplitter>
@@ -15,6 +16,7 @@
 
 class TestRptViewer : public QObject {
     Q_OBJECT
+    std::unique_ptr<RecordingPrompts> m_prompts;
     std::unique_ptr<TestTarget> m_t;
     std::unique_ptr<Connection> m_c;
 
@@ -28,11 +30,16 @@ private Q_SLOTS:
         demo.employees = 60;
         FillDemoData(m_t->target(), demo);
         m_c = m_t->open(DatabaseKind::Personnel);
-        CXDataView::setMessageHooks([](const QString &m) { qInfo() << m; }, [](const QString &) { return false; });
+        m_prompts = std::make_unique<RecordingPrompts>();
+        m_prompts->onMessage = [](const QString &m, int, const QString &) {
+            qInfo() << m;
+            return AnswerOk;
+        };
     }
 
     void cleanupTestCase()
     {
+        m_prompts.reset();
         m_c.reset();
         m_t.reset();
     }

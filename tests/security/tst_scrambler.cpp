@@ -1,5 +1,5 @@
-#include "cp1256.h"
-#include "scrambler.h"
+#include "security/cp1256.h"
+#include "security/scrambler.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
-#include "test_target.h"
+#include "tests/support/test_target.h"
 
-#include "connection.h"
+#include "db/connection.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 // or databases with their own prefix on the PostgreSQL server the test
 // command started (PERSONNEL_TEST_PG). Dropped again at the end.
 
-#include "provision.h"
+#include "db/provision.h"
 
 #include <QTemporaryDir>
 

@@ -1,9 +1,10 @@
 // personnel-admin as a user runs it: a real process, its exit codes and
 // what it prints, on SQLite and on the PostgreSQL server.
 
-#include "connection.h"
-#include "password.h"
-#include "test_target.h"
+#include "db/connection.h"
+#include "security/password.h"
+#include "tests/support/pdftext.h"
+#include "tests/support/test_target.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -136,12 +137,9 @@ private Q_SLOTS:
         const QString pdf = out.filePath(QStringLiteral("list.pdf"));
         const Run made = admin({QStringLiteral("report"), QStringLiteral("personelList"), QStringLiteral("--pdf"), pdf});
         QVERIFY2(made.code == 0, qPrintable(made.err));
-        QProcess text;
-        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-        QVERIFY(text.waitForFinished(30000));
         // The PDF carries shaped letters; read back in their plain form.
-        const QString read = QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-        QVERIFY2(read.contains(QStringLiteral("کاظمی")), qPrintable(read.left(300)));
+        const QString read = PdfNormalised(RunProgram(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
+        QVERIFY2(read.contains(PdfNormalised(QStringLiteral("کاظمی"))), qPrintable(read.left(300)));
         QVERIFY(read.contains(QStringLiteral("4711")));
         QVERIFY(read.contains(QStringLiteral("0012345678")));
         const QString txt = out.filePath(QStringLiteral("list.txt"));

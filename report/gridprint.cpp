@@ -1,0 +1,183 @@
+#include "report/gridprint.h"
+
+#include "dataview/cxdataview.h"
+#include "dataview/cxinterface.h"
+#include "dataview/dvgrid.h"
+#include "report/reportwindow.h"
+#include "report/standardparts.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableView>
+#include <QVBoxLayout>
+
+
+std::unique_ptr<Report> MakeGridReport(DvFlexGrid &grid, const GridReportOptions &options)
+{
+    // The visible columns and their widths on screen, in points.
+    QList<int> shown;
+    QList<qreal> widths;
+    QStringList fields, captions;
+    for (int c = 1; c < grid.Cols(); ++c) {
+        if (grid.ColHidden(c))
+            continue;
+        shown << c;
+        const int pixels = grid.Grid() ? grid.Grid()->columnWidth(c - 1) : 80;
+        widths << qMax<qreal>(24, pixels * 0.75);
+        fields << QStringLiteral("c%1").arg(c);
+        captions << grid.TextMatrix(0, c);
+    }
+    auto report = LayoutGridReport(captions, widths, fields, options);
+
+    // Rows as the grid shows them, one by one.
+    report->setUnbound(fields);
+    auto row = std::make_shared<int>(1);
+    DvFlexGrid *source = &grid;
+    report->onDataInitialize = [row](Report &) { *row = 1; };
+    report->onFetchData = [row, source, shown, fields](Report &r, bool &eof) {
+        if (*row >= source->rows()) {
+            eof = true;
+            return;
+        }
+        for (int i = 0; i < shown.size(); ++i)
+            r.setValue(fields.at(i), source->TextMatrix(*row, shown.at(i)));
+        ++*row;
+        eof = false;
+    };
+    return report;
+}
+
+std::unique_ptr<Report> Rpt_k_ToGrid(DvFlexGrid &grid, const QString &title, int paperCode, bool landscape, const StandardHeader &header,
+                                     const QString &reporterName, int reporterNumber)
+{
+    GridReportOptions options;
+    Report probe;
+    if (!probe.setPaperCode(paperCode))
+        probe.setPaperCode(9);
+    options.paper = probe.paper;
+    options.autoOrientation = false;
+    options.orientation = landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+    options.header = header;
+    options.header.title = title;
+    options.reporterName = reporterName;
+    options.reporterNumber = reporterNumber;
+    auto report = MakeGridReport(grid, options);
+    SetupReportWindow(*report);
+    // Only the exports, stop and back: a grid printout is not saved as a document.
+    report->toolbar.tools.removeAll(QStringLiteral("ذخيره"));
+    report->toolbar.tools.removeAll(QStringLiteral("بازيابي"));
+    return report;
+}
+
+QHash<QString, QList<qreal>> &GridDesigns()
+{
+    static QHash<QString, QList<qreal>> designs;
+    return designs;
+}
+
+frmDesign::frmDesign(DvFlexGrid &grid, const QList<qreal> &widths, QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("طراحي"));
+    setLayoutDirection(Qt::RightToLeft);
+    auto *layout = new QVBoxLayout(this);
+    picHeader = new QSplitter(Qt::Horizontal, this);
+    picHeader->setObjectName(QStringLiteral("picHeader"));
+    picDetail = new QSplitter(Qt::Horizontal, this);
+    picDetail->setObjectName(QStringLiteral("picDetail"));
+    int visible = 0;
+    for (int c = 1; c < grid.Cols(); ++c) {
+        if (grid.ColHidden(c))
+            continue;
+        auto *caption = new QLabel(grid.TextMatrix(0, c), picHeader);
+        caption->setFrameShape(QFrame::Box);
+        caption->setAlignment(Qt::AlignCenter);
+        auto *sample = new QLabel(grid.rows() > 1 ? grid.TextMatrix(1, c) : QString(), picDetail);
+        sample->setFrameShape(QFrame::Box);
+        picHeader->addWidget(caption);
+        picDetail->addWidget(sample);
+        const qreal w = visible < widths.size() ? widths.at(visible) : (grid.Grid() ? grid.Grid()->columnWidth(c - 1) * 0.75 : 60);
+        m_initial << qMax(20, int(w / 0.75));
+        ++visible;
+    }
+    // Moving an edge in one area moves it in the other.
+    connect(picHeader, &QSplitter::splitterMoved, this, [this] { picDetail->setSizes(picHeader->sizes()); });
+    connect(picDetail, &QSplitter::splitterMoved, this, [this] { picHeader->setSizes(picDetail->sizes()); });
+    layout->addWidget(new QLabel(QStringLiteral("سرستون‌ها"), this));
+    layout->addWidget(picHeader);
+    layout->addWidget(new QLabel(QStringLiteral("رديف نمونه"), this));
+    layout->addWidget(picDetail);
+    auto *buttons = new QHBoxLayout;
+    cmdRestart = new QPushButton(QStringLiteral("طراحي مجدد"), this);
+    cmdBack = new QPushButton(QStringLiteral("بازگشت"), this);
+    buttons->addWidget(cmdRestart);
+    buttons->addStretch();
+    buttons->addWidget(cmdBack);
+    layout->addLayout(buttons);
+    connect(cmdRestart, &QPushButton::clicked, this, &frmDesign::Restart);
+    connect(cmdBack, &QPushButton::clicked, this, &QDialog::accept);
+    int total = 0;
+    for (int p : m_initial)
+        total += p;
+    resize(qMin(1200, total + 40), 200);
+    apply(m_initial);
+}
+
+void frmDesign::apply(const QList<int> &pixels)
+{
+    picHeader->setSizes(pixels);
+    picDetail->setSizes(pixels);
+}
+
+void frmDesign::Restart() { apply(m_initial); }
+
+QList<qreal> frmDesign::widths() const
+{
+    QList<qreal> out;
+    for (int p : picHeader->sizes())
+        out << p * 0.75;
+    return out;
+}
+
+void InstallGridPrinting(std::function<StandardHeader()> header)
+{
+    // The data view's printout; its "Design" tool opens the design form and
+    // prints again with the widths chosen there.
+    std::shared_ptr<std::function<void(CXDataView &)>> print = std::make_shared<std::function<void(CXDataView &)>>();
+    *print = [header, print](CXDataView &view) {
+        GridReportOptions options;
+        if (header)
+            options.header = header();
+        if (options.header.title.isEmpty())
+            options.header.title = view.TableName();
+        options.columnWidths = GridDesigns().value(view.id());
+        auto report = MakeGridReport(view.FlexGrid(), options);
+        report->toolbar.tools << QStringLiteral("Design");
+        QPointer<CXDataView> guard(&view);
+        report->onToolbarClick = [guard, print](Report &r, const QString &caption) {
+            ReportWindow *window = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *rw = qobject_cast<ReportWindow *>(w); rw && rw->report() == &r)
+                    window = rw;
+            if (caption != QLatin1String("Design")) {
+                if (window)
+                    HandleReportToolbar(*window, caption);
+                return;
+            }
+            if (!guard)
+                return;
+            frmDesign design(guard->FlexGrid(), GridDesigns().value(guard->id()), window);
+            design.exec();
+            GridDesigns().insert(guard->id(), design.widths());
+            if (window)
+                window->close();
+            (*print)(*guard);
+        };
+        ShowReport(std::move(report), view.Grid() ? view.Grid()->window() : nullptr);
+    };
+    CXInterface::instance().GetReportForm = *print;
+    CXDataView::setPrintHandler(*print);
+}

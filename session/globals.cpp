@@ -1,0 +1,8 @@
+#include "session/globals.h"
+
+
+ProcessGlobals &Globals()
+{
+    static ProcessGlobals globals;
+    return globals;
+}

@@ -1,0 +1,269 @@
+// Logging in as users do, through the login window and from the command
+// line, on a fixture made by provisioning (SQLite, or the server with
+// PERSONNEL_TEST_ENGINE=pg); and the rights that gate the menus.
+
+#include "app/mainwindow.h"
+#include "db/provision.h"
+#include "security/access.h"
+#include "security/frmgetpass.h"
+#include "security/password.h"
+#include "session/connections.h"
+#include "session/globals.h"
+#include "session/menutable.h"
+#include "tests/support/recordingprompts.h"
+#include "tests/support/test_target.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+class TestLogin : public QObject {
+    Q_OBJECT
+    std::unique_ptr<RecordingPrompts> m_prompts;
+
+    std::unique_ptr<TestTarget> m_t;
+    QStringList m_messages;
+    int m_ends = 0;
+    int m_choices = 0;
+    QTemporaryDir m_programFolder;
+
+    void connect()
+    {
+        ProcessGlobals &g = Globals();
+        CloseConnection(g.MainConnection);
+        g.SystemLocationSerial = 0;
+        g.CurrentUserId = 0;
+        g.CommandLineCompanyNo = 0;
+        AccessList::instance().clear();
+        AccessList::instance().IsSuperUser = false;
+        QVERIFY(OpenSecurityConnection());
+        QVERIFY(OpenCommonConnection());
+    }
+
+    void type(QLineEdit *box, const QString &text)
+    {
+        box->setFocus();
+        box->setText(text);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        REQUIRE_TEST_TARGET();
+        m_t = std::make_unique<TestTarget>();
+        InitOptions o;
+        o.adminPassword = QStringLiteral("admin-pass");
+        o.force = true;
+        for (const MenuItemSpec &item : MenuTable())
+            o.menuItems << qMakePair(item.nameText(), item.captionText());
+        provisioning::init(m_t->target(), o);
+        provisioning::UserOptions viewer;
+        viewer.code = 2;
+        viewer.name = QStringLiteral("بيننده");
+        viewer.password = QStringLiteral("view-pass");
+        viewer.rights = QStringLiteral("1");
+        provisioning::addUser(m_t->target(), viewer);
+        Globals().target = m_t->target();
+        Globals().programFolder = m_programFolder.path();
+        m_prompts = std::make_unique<RecordingPrompts>();
+        m_prompts->onMessage = [this](const QString &text, int, const QString &) {
+            m_messages << text;
+            return AnswerOk;
+        };
+        frmGetPass::setEndProcessHook([this] { ++m_ends; });
+        frmGetPass::setChooseLocationHook([this](const QString &, qint64 &serial, QString &text) {
+            ++m_choices;
+            serial = 1;
+            text = QStringLiteral("محل اول");
+            return true;
+        });
+    }
+
+    void init()
+    {
+        m_messages.clear();
+        m_ends = 0;
+        m_choices = 0;
+        connect();
+    }
+
+    void cleanupTestCase()
+    {
+        ProcessGlobals &g = Globals();
+        CloseConnection(g.MainConnection);
+        CloseConnection(g.CommonConnection);
+        CloseConnection(g.SecurityConnection);
+        m_prompts.reset();
+        m_t.reset();
+    }
+
+    void rightsTable_data()
+    {
+        QTest::addColumn<QStringList>("cells"); // Enabled, Ins, Upd, Del
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<int>("right");
+        QTest::newRow("all") << QStringList{u"1"_s, u"1"_s, u"1"_s, u"1"_s} << 15 << 15;
+        QTest::newRow("view only") << QStringList{u"1"_s, u"0"_s, u""_s, u"0"_s} << 1 << 8;
+        QTest::newRow("no view, the rest") << QStringList{u"0"_s, u"1"_s, u"1"_s, u"1"_s} << 14 << 7;
+        QTest::newRow("view and edit") << QStringList{u"True"_s, u"0"_s, u"-1"_s, u""_s} << 5 << 10;
+        QTest::newRow("nothing") << QStringList{u"0"_s, u"0"_s, u"0"_s, u"0"_s} << 0 << 0;
+    }
+
+    void rightsTable()
+    {
+        QFETCH(QStringList, cells);
+        QFETCH(int, flags);
+        QFETCH(int, right);
+        AccessList list;
+        list.setRows({QStringList{QStringLiteral("mnu106")} + cells});
+        QCOMPARE(list.GetAccessFlags(QStringLiteral("MNU106")), flags);
+        QCOMPARE(list.GetAccessRight(QStringLiteral("mnu106")), right);
+        QCOMPARE(list.GetAccessFlags(QStringLiteral("mnu107")), 0);
+        QCOMPARE(list.GetAccessFlags(QStringLiteral("unknown")), 255);
+        list.IsSuperUser = true;
+        QCOMPARE(list.GetAccessFlags(QStringLiteral("mnu107")), 255);
+        QCOMPARE(list.GetAccessRight(QStringLiteral("mnu107")), 15);
+        // Without a list nothing is granted.
+        AccessList empty;
+        QCOMPARE(empty.GetAccessFlags(QStringLiteral("UnKnown")), 0);
+        // The rights digits of a registration: 5 is view and edit.
+        QVERIFY(DigitGrants(QLatin1Char('5'), 1) && DigitGrants(QLatin1Char('5'), 4));
+        QVERIFY(!DigitGrants(QLatin1Char('5'), 2) && !DigitGrants(QLatin1Char('5'), 8));
+        const SplitRight s = SplitRights(10);
+        QVERIFY(s.view && s.edit && !s.add && !s.remove);
+    }
+
+    void loginThroughTheWindow()
+    {
+        MDIfrmPersonel main;
+        QVERIFY(!main.menuAction(QStringLiteral("mnu106"))->isVisible());
+        frmGetPass login(&main);
+        type(login.txtUserID, QStringLiteral("1"));
+        QVERIFY(login.validateUserCode());
+        QCOMPARE(main.statusText(QStringLiteral("CurrentUser")), InitOptions().adminName);
+        // Two wrong passwords, then the right one.
+        type(login.txtInputPass, QStringLiteral("wrong"));
+        QTest::mouseClick(login.cmdOk, Qt::LeftButton);
+        type(login.txtInputPass, QStringLiteral("Admin-pass"));
+        QTest::mouseClick(login.cmdOk, Qt::LeftButton);
+        QCOMPARE(login.failures(), 2);
+        QVERIFY(login.txtInputPass->text().isEmpty());
+        QCOMPARE(m_ends, 0);
+        type(login.txtInputPass, QStringLiteral("admin-pass"));
+        QTest::mouseClick(login.cmdOk, Qt::LeftButton);
+        QCOMPARE(login.result(), int(QDialog::Accepted));
+        QCOMPARE(m_choices, 0); // one location: no choice offered
+        ProcessGlobals &g = Globals();
+        QCOMPARE(g.CurrentUserId, 1);
+        QCOMPARE(g.SystemLocationSerial, 1);
+        QVERIFY(g.MainConnection && g.MainConnection->State() == 1);
+        QVERIFY(main.windowTitle().contains(InitOptions().companyName));
+        QVERIFY(main.menuAction(QStringLiteral("mnu106"))->isVisible());
+        QVERIFY(main.menuAction(QStringLiteral("mnu1"))->isVisible());
+        QVERIFY(main.statusText(QStringLiteral("CurrentUser")).startsWith(QStringLiteral("كاربر فعال : ")));
+        // A menu item whose screen is not built opens a small window saying so.
+        QMdiSubWindow *sub = main.openItem(QStringLiteral("mnu106"));
+        QVERIFY(sub);
+        QCOMPARE(sub->widget()->objectName(), QStringLiteral("frmPersonnel"));
+        QCOMPARE(sub->widget()->windowTitle(), QStringLiteral("اطلاعات پرسنلي"));
+        QVERIFY(sub->widget()->findChild<QLabel *>(QStringLiteral("lblUnbuilt")));
+        // Opening it again brings the same window forward.
+        QCOMPARE(main.openItem(QStringLiteral("mnu106")), sub);
+    }
+
+    void threeWrongPasswordsEndTheProgram()
+    {
+        MDIfrmPersonel main;
+        frmGetPass login(&main);
+        type(login.txtUserID, QStringLiteral("1"));
+        for (int i = 0; i < 3; ++i) {
+            type(login.txtInputPass, QStringLiteral("nope"));
+            QTest::mouseClick(login.cmdOk, Qt::LeftButton);
+        }
+        QCOMPARE(m_ends, 1);
+        QVERIFY(!main.menuAction(QStringLiteral("mnu106"))->isVisible());
+    }
+
+    void unknownAndEmptyCodes()
+    {
+        MDIfrmPersonel main;
+        frmGetPass login(&main);
+        type(login.txtUserID, QString());
+        QVERIFY(!login.validateUserCode());
+        QCOMPARE(m_messages.value(0), QStringLiteral("كد كاربر وارد نشده است"));
+        type(login.txtUserID, QStringLiteral("4321"));
+        QVERIFY(login.validateUserCode());
+        QCOMPARE(m_messages.value(1), QStringLiteral("كد كاربر وجود ندارد "));
+        // An unknown code is refused like a wrong password.
+        type(login.txtInputPass, QStringLiteral("x"));
+        QTest::mouseClick(login.cmdOk, Qt::LeftButton);
+        QCOMPARE(login.failures(), 1);
+    }
+
+    void viewOnlyUserSeesMenusButCannotWrite()
+    {
+        MDIfrmPersonel main;
+        frmGetPass login(&main);
+        type(login.txtUserID, QStringLiteral("2"));
+        type(login.txtInputPass, QStringLiteral("view-pass"));
+        QTest::mouseClick(login.cmdOk, Qt::LeftButton);
+        QCOMPARE(login.result(), int(QDialog::Accepted));
+        QVERIFY(main.menuAction(QStringLiteral("mnu106"))->isVisible());
+        QCOMPARE(GetAccessRight(QStringLiteral("mnu106")), 8);
+        QCOMPARE(GetAccessRight(QStringLiteral("FrmCheckNewHokm")), 8);
+        // Rights taken away for one menu hide it at the next login.
+        auto common = m_t->open(DatabaseKind::Common);
+        common->exec(QStringLiteral("DELETE FROM uUserAccess WHERE UserID = 2 AND AccessNO = (SELECT AccessNO FROM uAccess WHERE Name = 'mnu1')"));
+        connect();
+        MDIfrmPersonel again;
+        QVERIFY(frmGetPass::CommandLineLogin(again, {QStringLiteral("2"), TransformPassword(QStringLiteral("2"), QStringLiteral("view-pass"))}));
+        QVERIFY(!again.menuAction(QStringLiteral("mnu1"))->isVisible());
+        QVERIFY(again.menuAction(QStringLiteral("mnu2"))->isVisible());
+    }
+
+    void commandLineLogin()
+    {
+        MDIfrmPersonel main;
+        // A wrong word 2 leaves the main window without menus.
+        QVERIFY(!frmGetPass::CommandLineLogin(main, {QStringLiteral("1"), QStringLiteral("not-the-transformed-password")}));
+        QVERIFY(!main.menuAction(QStringLiteral("mnu106"))->isVisible());
+        QCOMPARE(m_ends, 0);
+        connect();
+        MDIfrmPersonel ok;
+        QVERIFY(frmGetPass::CommandLineLogin(ok, {QStringLiteral("1"), TransformPassword(QStringLiteral("1"), QStringLiteral("admin-pass"))}));
+        QVERIFY(ok.menuAction(QStringLiteral("mnu106"))->isVisible());
+    }
+
+    void severalLocationsOfferAChoice()
+    {
+        auto common = m_t->open(DatabaseKind::Common);
+        common->exec(QStringLiteral("INSERT INTO uSystemLocation (SystemLocationSN, SystemSN, CompanySn, SystemLocationNo, Sharh) VALUES (2, 1, 1, 2, 'دوم')"));
+        common->exec(QStringLiteral("INSERT INTO uUserSystemLocation (UserID, SystemLocationSN, UserGroupSN) VALUES (1, 2, 1)"));
+        MDIfrmPersonel main;
+        QVERIFY(frmGetPass::CommandLineLogin(main, {QStringLiteral("1"), TransformPassword(QStringLiteral("1"), QStringLiteral("admin-pass"))}));
+        QCOMPARE(m_choices, 1);
+        QCOMPARE(Globals().SystemLocationSerial, 1);
+        common->exec(QStringLiteral("DELETE FROM uUserSystemLocation WHERE SystemLocationSN = 2"));
+        common->exec(QStringLiteral("DELETE FROM uSystemLocation WHERE SystemLocationSN = 2"));
+    }
+
+    void systemInactiveForTheCompany()
+    {
+        auto security = m_t->open(DatabaseKind::Security);
+        security->exec(QStringLiteral("UPDATE CompanyApp SET Active = 0"));
+        MDIfrmPersonel main;
+        QVERIFY(!frmGetPass::CommandLineLogin(main, {QStringLiteral("1"), TransformPassword(QStringLiteral("1"), QStringLiteral("admin-pass"))}));
+        QVERIFY(m_messages.contains(QStringLiteral("اين سيستم در اين شركت غير فعال شده است")));
+        QCOMPARE(m_ends, 1);
+        security->exec(QStringLiteral("UPDATE CompanyApp SET Active = 1"));
+        // No registration at all.
+        security->exec(QStringLiteral("UPDATE CompanyApp SET CompanyID = CompanyID"));
+    }
+};
+
+QTEST_MAIN(TestLogin)
+#include "tst_login.moc"

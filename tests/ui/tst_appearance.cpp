@@ -1,0 +1,99 @@
+// The workstation's look: settings with their defaults, the standard fonts
+// and colours a screen gets, and the settings screen.
+
+#include "ui/appearance.h"
+#include "ui/frmsetting.h"
+#include "tests/support/recordingprompts.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestAppearance : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QString m_file;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_file = m_dir.filePath(QStringLiteral("look-%1.ini").arg(QLatin1String(QTest::currentTestFunction())));
+        QFile::remove(m_file);
+        SetAppearanceSettingsFile(m_file);
+        ResetStoredAppearance();
+    }
+
+    void missingSettingsGetTheirDefaults()
+    {
+        QWidget window;
+        SetupChildForm(&window);
+        QCOMPARE(StoredAppearance().backColor, 14859157);
+        QCOMPARE(window.palette().color(QPalette::Window), QColor(149, 187, 226));
+        QSettings written(m_file, QSettings::IniFormat);
+        QCOMPARE(written.value(QStringLiteral("FormBackColor")).toString(), QStringLiteral("14859157"));
+        QCOMPARE(written.value(QStringLiteral("gFontSize")).toString(), QStringLiteral("8"));
+    }
+
+    void oneMissingValueLeavesTheOthers()
+    {
+        {
+            QSettings s(m_file, QSettings::IniFormat);
+            s.setValue(QStringLiteral("FormBackColor"), QStringLiteral("255"));
+            s.setValue(QStringLiteral("gFontName"), QStringLiteral("Nazli"));
+        }
+        QCOMPARE(ReadSetting(QStringLiteral("gFontSize")), QStringLiteral("8"));
+        QSettings s(m_file, QSettings::IniFormat);
+        QCOMPARE(s.value(QStringLiteral("FormBackColor")).toString(), QStringLiteral("255"));
+        QCOMPARE(s.value(QStringLiteral("gFontName")).toString(), QStringLiteral("Nazli"));
+        QWidget window;
+        SetupChildForm(&window);
+        QCOMPARE(window.palette().color(QPalette::Window), QColor(255, 0, 0));
+        QCOMPARE(window.font().family(), QStringLiteral("Nazli"));
+    }
+
+    void standardFontsAndColours()
+    {
+        StoredAppearance().backColor = 0x00FF00; // green
+        QWidget window;
+        auto *grid = new QTableView(&window);
+        auto *frame = new QGroupBox(&window);
+        auto *box = new QLineEdit(&window);
+        ApplyStandardFonts(&window, QStringLiteral("Tahoma"), QStringLiteral("Nazli"), QStringLiteral("Tahoma"));
+        QCOMPARE(grid->palette().color(QPalette::AlternateBase), QColor(230, 238, 251));
+        QVERIFY(grid->alternatingRowColors());
+        QCOMPARE(frame->palette().color(QPalette::Window), QColor(0, 255, 0));
+        QCOMPARE(box->font().family(), QStringLiteral("Nazli"));
+        QCOMPARE(box->font().pointSize(), 8);
+    }
+
+    void settingsScreenSavesForNewWindows()
+    {
+        RecordingPrompts prompts;
+        prompts.colors << QColor(10, 20, 30);
+        prompts.fonts << QFont(QStringLiteral("Nazli"), 11);
+        frmSetting screen;
+        QTest::mouseClick(screen.Command1, Qt::LeftButton);
+        QTest::mouseClick(screen.cmdFount, Qt::LeftButton);
+        QCOMPARE(screen.Label1->palette().color(QPalette::Window), QColor(10, 20, 30));
+        QTest::mouseClick(screen.cmdSave, Qt::LeftButton);
+        QSettings s(m_file, QSettings::IniFormat);
+        QCOMPARE(s.value(QStringLiteral("FormBackColor")).toString(), QString::number(10 | (20 << 8) | (30 << 16)));
+        QCOMPARE(s.value(QStringLiteral("gFontName")).toString(), QStringLiteral("Nazli"));
+        QCOMPARE(s.value(QStringLiteral("gFontSize")).toString(), QStringLiteral("11"));
+        // A cancelled dialog changes nothing.
+        // Cancelled dialogs change nothing.
+        QTest::mouseClick(screen.Command1, Qt::LeftButton);
+        QCOMPARE(StoredAppearance().backColor, 10 | (20 << 8) | (30 << 16));
+        // The next process (nothing read yet) opens windows in the saved colour.
+        ResetStoredAppearance();
+        QWidget next;
+        SetupChildForm(&next);
+        QCOMPARE(next.palette().color(QPalette::Window), QColor(10, 20, 30));
+    }
+};
+
+QTEST_MAIN(TestAppearance)
+#include "tst_appearance.moc"

@@ -1,0 +1,184 @@
+#include "ui/appearance.h"
+
+#include "ui/clsmanifest.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTableView>
+
+#include <memory>
+
+namespace {
+
+QString &settingsFile()
+{
+    static QString f;
+    return f;
+}
+
+const QHash<QString, QString> &defaults()
+{
+    static const QHash<QString, QString> d{
+        {QStringLiteral("FormBackColor"), QStringLiteral("14859157")},
+        {QStringLiteral("gFontName"), QStringLiteral("Tahoma  ")},
+        {QStringLiteral("gFontSize"), QStringLiteral("8")},
+    };
+    return d;
+}
+
+std::unique_ptr<QSettings> userStore()
+{
+    if (!settingsFile().isEmpty())
+        return std::make_unique<QSettings>(settingsFile(), QSettings::IniFormat);
+    return std::make_unique<QSettings>(QSettings::UserScope, QStringLiteral("ZOQ"), QStringLiteral("Personnel"));
+}
+
+} // namespace
+
+QColor ColorFromNumber(qint64 n)
+{
+    return QColor(int(n & 0xFF), int((n >> 8) & 0xFF), int((n >> 16) & 0xFF));
+}
+
+qint64 NumberFromColor(const QColor &c)
+{
+    return qint64(c.red()) | (qint64(c.green()) << 8) | (qint64(c.blue()) << 16);
+}
+
+void SetAppearanceSettingsFile(const QString &path) { settingsFile() = path; }
+
+QString ReadSetting(const QString &valueName)
+{
+    if (settingsFile().isEmpty()) {
+        QSettings machine(QSettings::SystemScope, QStringLiteral("ZOQ"), QStringLiteral("Personnel"));
+        if (machine.contains(valueName))
+            return machine.value(valueName).toString();
+    }
+    auto store = userStore();
+    if (store->contains(valueName))
+        return store->value(valueName).toString();
+    // Only the missing value gets its default; the others stay as saved.
+    const QString fallback = defaults().value(valueName);
+    store->setValue(valueName, fallback);
+    store->sync();
+    return fallback;
+}
+
+bool WriteSetting(const QString &valueName, const QString &value)
+{
+    auto store = userStore();
+    store->setValue(valueName, value);
+    store->sync();
+    return store->status() == QSettings::NoError;
+}
+
+StoredLook &StoredAppearance()
+{
+    static StoredLook look;
+    return look;
+}
+
+void ResetStoredAppearance() { StoredAppearance() = StoredLook(); }
+
+void InstallFontSubstitutes()
+{
+    const QStringList families = QFontDatabase::families();
+    QString persian;
+    for (const QString &f : {QStringLiteral("Vazirmatn"), QStringLiteral("Noto Sans Arabic"), QStringLiteral("Nazli"), QStringLiteral("DejaVu Sans")})
+        if (families.contains(f)) {
+            persian = f;
+            break;
+        }
+    if (persian.isEmpty())
+        return;
+    for (const QString &old : {QStringLiteral("Tahoma"), QStringLiteral("Nazanin"), QStringLiteral("Zar")})
+        if (!families.contains(old))
+            QFont::insertSubstitution(old, persian);
+}
+
+static void setFace(QWidget *w, const QString &face, int size, bool bold)
+{
+    QFont f = w->font();
+    f.setFamily(face.trimmed());
+    f.setPointSize(size);
+    f.setBold(bold);
+    w->setFont(f);
+}
+
+void ApplyStandardFonts(QWidget *window, const QString &windowFont, const QString &textBoxFont, const QString &labelFont)
+{
+    if (!window)
+        return;
+    setFace(window, windowFont.isEmpty() ? QStringLiteral("Tahoma") : windowFont, window->font().pointSize() > 0 ? window->font().pointSize() : 8, false);
+    const qint64 back = StoredAppearance().backColor;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (qobject_cast<QTableView *>(w)) {
+            auto *grid = static_cast<QTableView *>(w);
+            setFace(grid, QStringLiteral("Tahoma"), 8, false);
+            QPalette p = grid->palette();
+            p.setColor(QPalette::Base, Qt::white);
+            p.setColor(QPalette::AlternateBase, ColorFromNumber(16510694));
+            grid->setPalette(p);
+            grid->setAlternatingRowColors(true);
+        } else if (qobject_cast<QLineEdit *>(w)) {
+            setFace(w, textBoxFont.isEmpty() ? QStringLiteral("Tahoma") : textBoxFont, 8, false);
+        } else if (qobject_cast<QLabel *>(w)) {
+            setFace(w, labelFont.isEmpty() ? QStringLiteral("Tahoma") : labelFont, 8, false);
+        } else if (qobject_cast<QGroupBox *>(w) || qobject_cast<QTabWidget *>(w)) {
+            setFace(w, QStringLiteral("Tahoma"), 8, false);
+            if (back != 0) {
+                QPalette p = w->palette();
+                p.setColor(QPalette::Window, ColorFromNumber(back));
+                w->setPalette(p);
+                w->setAutoFillBackground(true);
+            }
+        } else if (qobject_cast<QAbstractButton *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QListView *>(w)) {
+            setFace(w, QStringLiteral("Tahoma"), 8, false);
+        }
+    }
+}
+
+void CenterInMainWindow(QWidget *window, QWidget *mainArea)
+{
+    if (!window || !mainArea)
+        return;
+    const QSize area = mainArea->size();
+    window->move(qMax(0, (area.width() - window->width()) / 2), qMax(0, (area.height() - window->height()) / 2));
+}
+
+void SetupChildForm(QWidget *window, QWidget *mainArea)
+{
+    if (!window)
+        return;
+    CenterInMainWindow(window, mainArea);
+    StoredLook &look = StoredAppearance();
+    if (look.backColor == 0) {
+        look.backColor = ReadSetting(QStringLiteral("FormBackColor")).trimmed().toLongLong();
+        look.fontName = ReadSetting(QStringLiteral("gFontName")).trimmed();
+        look.fontSize = ReadSetting(QStringLiteral("gFontSize")).trimmed().toInt();
+        if (look.fontSize <= 0)
+            look.fontSize = 8;
+    }
+    window->setLayoutDirection(Qt::RightToLeft);
+    ClsManiFest::instance().ChangeCtlContainer(window, true);
+    ApplyStandardFonts(window, QStringLiteral("Tahoma"), QStringLiteral("Tahoma"), QStringLiteral("Tahoma"));
+    if (look.backColor != 0) {
+        QPalette p = window->palette();
+        p.setColor(QPalette::Window, ColorFromNumber(look.backColor));
+        window->setPalette(p);
+        window->setAutoFillBackground(true);
+    }
+    if (!look.fontName.isEmpty()) {
+        QFont f = window->font();
+        f.setFamily(look.fontName);
+        window->setFont(f);
+    }
+}
