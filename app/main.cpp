@@ -141,7 +141,7 @@ int main(int argc, char *argv[])
     QLockFile single(QDir(QDir::tempPath()).filePath(QStringLiteral("personnel-%1.lock").arg(QString::fromLatin1(place))));
     single.setStaleLockTime(0);
     if (!single.tryLock(100)) {
-        ShowMessage(QStringLiteral("نسخه ديگري از برنامه اجرا شده است"), 64);
+        ShowMessage(QStringLiteral("نسخه ديگري از برنامه اجرا شده است"), MsgInformation);
         return 0;
     }
 

@@ -2,12 +2,11 @@
 // Jalali calendar and ICU's Persian calendar, measured in the same run. The
 // ratios at the end are what matter (absolute times vary with the machine).
 
+#include "bench/ratio_reporter.h"
 #include "calendar/shamsi.h"
 
 #include <QCalendar>
 #include <QDate>
-
-#include "bench/ratio_reporter.h"
 
 #include <benchmark/benchmark.h>
 #include <unicode/calendar.h>

@@ -7,6 +7,7 @@
 // a new one with BENCH_EMPLOYEES employees (default 20000) in a temporary
 // folder.
 
+#include "bench/ratio_reporter.h"
 #include "dataview/dvengine.h"
 #include "db/connection.h"
 #include "db/provision.h"
@@ -14,8 +15,6 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
-
-#include "bench/ratio_reporter.h"
 
 #include <benchmark/benchmark.h>
 

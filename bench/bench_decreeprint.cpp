@@ -7,6 +7,7 @@
 //
 // Number of employees: BENCH_EMPLOYEES (default 10000).
 
+#include "bench/ratio_reporter.h"
 #include "calendar/shamsi.h"
 #include "db/connection.h"
 #include "db/provision.h"
@@ -16,8 +17,6 @@
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
-
-#include "bench/ratio_reporter.h"
 
 #include <benchmark/benchmark.h>
 

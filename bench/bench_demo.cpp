@@ -8,6 +8,7 @@
 //
 // Number of employees: DEMO_EMPLOYEES or --employees=N (default 100000).
 
+#include "bench/ratio_reporter.h"
 #include "db/connection.h"
 #include "db/provision.h"
 #include "tools/demo.h"
@@ -16,8 +17,6 @@
 #include <QCoreApplication>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-
-#include "bench/ratio_reporter.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>

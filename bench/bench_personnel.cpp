@@ -9,6 +9,7 @@
 // one made once with BENCH_EMPLOYEES employees (default 100000) and kept in
 // the user's cache folder (personnel-bench/demo-<employees>) for later runs.
 
+#include "bench/ratio_reporter.h"
 #include "dataview/cxdataview.h"
 #include "db/connection.h"
 #include "db/provision.h"
@@ -16,15 +17,13 @@
 #include "personnel/personnelrules.h"
 #include "security/access.h"
 #include "session/globals.h"
+#include "tests/support/recordingprompts.h"
 #include "tools/demo.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
-
-#include "bench/ratio_reporter.h"
-#include "tests/support/recordingprompts.h"
 
 #include <benchmark/benchmark.h>
 

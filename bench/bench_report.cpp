@@ -4,6 +4,7 @@
 //
 // BENCH_PAGES changes the number of pages (default 1000).
 
+#include "bench/ratio_reporter.h"
 #include "db/rowset.h"
 #include "report/report.h"
 #include "report/reportexport.h"
@@ -12,8 +13,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
-
-#include "bench/ratio_reporter.h"
 
 #include <benchmark/benchmark.h>
 

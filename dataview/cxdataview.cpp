@@ -1,13 +1,12 @@
 #include "dataview/cxdataview.h"
 
-#include "ui/prompts.h"
-
 #include "calendar/shamsi.h"
 #include "calendar/shamsid.h"
 #include "dataview/cxinterface.h"
 #include "dataview/dvgrid.h"
 #include "db/connection.h"
 #include "db/textkey.h"
+#include "ui/prompts.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -19,7 +18,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -730,11 +728,10 @@ void CXDataView::Find()
 {
     if (!m_grid || m_engine->DataRows() == 0)
         return;
-    bool ok = false;
-    const QString text = QInputDialog::getText(m_grid->window(), QStringLiteral("جستجو"), QStringLiteral("متن مورد جستجو:"), QLineEdit::Normal,
-                                               QString(), &ok);
-    if (!ok || text.trimmed().isEmpty())
+    const std::optional<QString> typed = CurrentPrompts().text(QStringLiteral("جستجو"), QStringLiteral("متن مورد جستجو:"), m_grid->window());
+    if (!typed || typed->trimmed().isEmpty())
         return;
+    const QString text = *typed;
     const int column = qMax(0, m_grid->currentIndex().column());
     const int field = m_model->fieldOfColumn(column);
     const int from = m_engine->currentRow();

@@ -2,6 +2,7 @@
 
 #include "dataview/cxdataview.h"
 #include "dataview/dvengine.h"
+#include "ui/prompts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -340,14 +341,12 @@ void FrmFilter::releaseSavedFilters()
 
 void FrmFilter::message(const QString &text)
 {
-    // Through the view, so that the screens' (and tests') message hooks apply.
+    // Through the view when a screen listens to it, else the program's prompts.
     if (m_view && m_view->engine().onMessage) {
         m_view->engine().onMessage(text);
         return;
     }
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("فيلتر"), text, QMessageBox::Ok, this);
-    box.setLayoutDirection(Qt::RightToLeft);
-    box.exec();
+    CurrentPrompts().message(text, MsgExclamation, QStringLiteral("فيلتر"), this);
 }
 
 bool FrmFilter::loadSavedFilter(int row)

@@ -1,9 +1,8 @@
 #include "dataview/gridexport.h"
 
-#include "ui/prompts.h"
-
 #include "dataview/dvgrid.h"
 #include "dataview/frmexporttoexcel.h"
+#include "ui/prompts.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

@@ -11,6 +11,7 @@
 #include "security/access.h"
 #include "session/globals.h"
 #include "session/preferences.h"
+#include "session/site.h"
 #include "ui/appearance.h"
 #include "ui/help.h"
 #include "ui/prompts.h"
@@ -79,7 +80,7 @@ void FrmHokm::printCurrentDecree()
     if (printHandler())
         printHandler()(this, m_c, m_dvHokm->CurrentKey());
     else
-        ShowMessage(QStringLiteral("چاپ حكم در اين نسخه در دسترس نيست."), 48, TitleText(MessageTitle::SystemWarning));
+        ShowMessage(QStringLiteral("چاپ حكم در اين نسخه در دسترس نيست."), MsgExclamation, TitleText(MessageTitle::SystemWarning));
 }
 
 FrmHokm::FrmHokm(Connection *connection, ScreenHost *mainWindow, QWidget *parent)
@@ -436,7 +437,7 @@ void FrmHokm::showDecrees()
 {
     const qint64 person = chosenEmployee();
     if (m_dcbpid->currentText().trimmed().isEmpty()) {
-        ShowMessage(QStringLiteral("لطفا پرسنل مورد نظر خود را وارد كنيد."), 48, TitleText(MessageTitle::SystemWarning));
+        ShowMessage(QStringLiteral("لطفا پرسنل مورد نظر خود را وارد كنيد."), MsgExclamation, TitleText(MessageTitle::SystemWarning));
         return;
     }
     if (person <= 0)
@@ -610,7 +611,7 @@ void FrmHokm::FillPayItemGrid()
     try {
         items = ComputePayItems(m_c, in);
     } catch (const DbError &e) {
-        ShowMessage(e.userMessage(), 16, QStringLiteral("خطا"));
+        ShowMessage(e.userMessage(), MsgCritical, MessageTitle::Error);
         return;
     }
     m_fgMazaya->setRowCount(static_cast<int>(items.size()));
@@ -688,11 +689,11 @@ void FrmHokm::leaveEndDate()
             box->setText(number);
         m_dvHokm->setControlLocked(QStringLiteral("Hokm_No"), true);
     } catch (const DbError &e) {
-        ShowMessage(e.userMessage(), 16, QStringLiteral("خطا"));
+        ShowMessage(e.userMessage(), MsgCritical, MessageTitle::Error);
     }
     const std::optional<ShamsiDate> s = ParseShamsiDate(start), e = ParseShamsiDate(end);
     if (s && e && ShamsiStorageText(*e) < ShamsiStorageText(*s)) {
-        ShowMessage(QStringLiteral("تاريخ پايان كوچكتر از تاريخ شروع ميباشد."), 16, QStringLiteral("خطا"));
+        ShowMessage(QStringLiteral("تاريخ پايان كوچكتر از تاريخ شروع ميباشد."), MsgCritical, MessageTitle::Error);
         setValueOf(QStringLiteral("DateEnd"), QString());
         if (auto *box = qobject_cast<ShamsiD *>(fieldControl(QStringLiteral("DateEnd")))) {
             box->setDateText(QString());
@@ -713,7 +714,7 @@ void FrmHokm::onCommandClick(int command, bool &cancel)
 
     if (save) {
         if (valueOf(QStringLiteral("HokmType")).toString().isEmpty()) {
-            ShowMessage(QStringLiteral("لطفا نوع حکم را انتخاب نمائيد. "), 16, TitleText(MessageTitle::UserError));
+            ShowMessage(QStringLiteral("لطفا نوع حکم را انتخاب نمائيد. "), MsgCritical, TitleText(MessageTitle::UserError));
             cancel = true;
             return;
         }
@@ -722,7 +723,7 @@ void FrmHokm::onCommandClick(int command, bool &cancel)
         if (!group.trimmed().isEmpty() || fieldControl(QStringLiteral("Rotbeh"))->isEnabled()) {
             const QString error = GroupTextError(group);
             if (!error.isEmpty()) {
-                ShowMessage(error, 16, TitleText(MessageTitle::UserError));
+                ShowMessage(error, MsgCritical, TitleText(MessageTitle::UserError));
                 cancel = true;
                 return;
             }
@@ -738,7 +739,7 @@ void FrmHokm::onCommandClick(int command, bool &cancel)
         entry.issued = textOf(QStringLiteral("DateSodoor"));
         const QString missing = MissingDecreeFields(entry);
         if (!missing.isEmpty()) {
-            ShowMessage(missing, 48, TitleText(MessageTitle::SystemWarning));
+            ShowMessage(missing, MsgExclamation, TitleText(MessageTitle::SystemWarning));
             cancel = true;
             return;
         }
@@ -750,12 +751,12 @@ void FrmHokm::onCommandClick(int command, bool &cancel)
         const qint64 id = valueOf(QStringLiteral("AhkamId")).toLongLong();
         const QString what = QStringLiteral("ويرايش/حذف");
         if (ComputedPayCount(m_c, id) > 0) {
-            ShowMessage(QStringLiteral(" به علت محاسبه حقوق با اين حكم، شما مجاز به %1 حکم نمي باشيد ").arg(what), 16, TitleText(MessageTitle::UserError));
+            ShowMessage(QStringLiteral(" به علت محاسبه حقوق با اين حكم، شما مجاز به %1 حکم نمي باشيد ").arg(what), MsgCritical, TitleText(MessageTitle::UserError));
             cancel = true;
             return;
         }
         if (HasLaterDecree(m_c, valueOf(QStringLiteral("PersonelID")).toLongLong(), valueOf(QStringLiteral("DateStart")).toString())) {
-            ShowMessage(QStringLiteral(" به علت وجود حکمهايي بزرگتر از حکم جاري ، شما مجاز به %1 حکم نمي باشيد ").arg(what), 16, TitleText(MessageTitle::UserError));
+            ShowMessage(QStringLiteral(" به علت وجود حکمهايي بزرگتر از حکم جاري ، شما مجاز به %1 حکم نمي باشيد ").arg(what), MsgCritical, TitleText(MessageTitle::UserError));
             cancel = true;
             return;
         }
@@ -775,7 +776,7 @@ void FrmHokm::onCommandClick(int command, bool &cancel)
     }
 
     if (changeOrDelete && !DecreeMonthOpen(m_c, DecreeMonth(valueOf(QStringLiteral("DateStart")).toString()))) {
-        ShowMessage(QStringLiteral("حکم هاي قبلي قابل ويرايش نميباشند."), 16, QStringLiteral("Personnel"));
+        ShowMessage(QStringLiteral("حکم هاي قبلي قابل ويرايش نميباشند."), MsgCritical, QStringLiteral("Personnel"));
         cancel = true;
         return;
     }
@@ -788,14 +789,14 @@ void FrmHokm::onCommandClick(int command, bool &cancel)
             return;
         }
         if (!DecreeMonthOpen(m_c, DecreeMonth(start))) {
-            ShowMessage(QStringLiteral("تاريخ حکم کوچکتر از ماه محاسبه کارکرد است."), 16, QStringLiteral("Personnel"));
+            ShowMessage(QStringLiteral("تاريخ حکم کوچکتر از ماه محاسبه کارکرد است."), MsgCritical, QStringLiteral("Personnel"));
             cancel = true;
             return;
         }
     }
 
     if (command == CmdNew && person <= 0) {
-        ShowMessage(QStringLiteral("ابتدا پرسنل مورد نظر خود را انتخاب كنيد"), 16, QStringLiteral("خطا"));
+        ShowMessage(QStringLiteral("ابتدا پرسنل مورد نظر خود را انتخاب كنيد"), MsgCritical, MessageTitle::Error);
         cancel = true;
         return;
     }
@@ -807,7 +808,7 @@ void FrmHokm::onCommandClick(int command, bool &cancel)
         const std::vector<std::pair<int, QString>> items = payItemsOnGrid();
         for (const auto &item : items)
             if (!item.second.trimmed().isEmpty() && !ParseAmount(item.second)) {
-                ShowMessage(QStringLiteral("مبلغ «%1» عدد صحيح نيست.").arg(item.second.trimmed()), 16, TitleText(MessageTitle::UserError));
+                ShowMessage(QStringLiteral("مبلغ «%1» عدد صحيح نيست.").arg(item.second.trimmed()), MsgCritical, TitleText(MessageTitle::UserError));
                 cancel = true;
                 return;
             }
@@ -853,7 +854,7 @@ void FrmHokm::onCommandClick(int command, bool &cancel)
 
     setUnitLimit(command == CmdNew || command == CmdEdit);
 
-    if (save && PreferenceText(m_c, QStringLiteral("AppName_personnel"), QString()).toString().trimmed() == QLatin1String("ZPERSONAL")) {
+    if (save && SiteOfDatabase(m_c) == Site::Z) {
         const int postItem = PreferenceNumber(m_c, QStringLiteral("PkMazForHaghPost"), 8).toInt();
         for (const auto &item : payItemsOnGrid())
             if (item.first == postItem && ParseAmount(item.second).value_or(0) > 0)

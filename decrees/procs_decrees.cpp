@@ -15,11 +15,10 @@
 //   any other item   = its amount on the employee's latest salary decree on or before D
 // Whole rials; every rounding is half to even.
 
-#include "decrees/decreerules.h"
-
 #include "calendar/shamsi.h"
 #include "db/connection.h"
 #include "db/procedures.h"
+#include "decrees/decreerules.h"
 #include "personnel/personnelrules.h"
 #include "session/preferences.h"
 

@@ -388,7 +388,7 @@ void frmPersonnel::nationalCodeLeft()
     if (!edit)
         return;
     if (const auto refusal = NationalCodeLeaveCheck(m_c, edit->text()))
-        ShowMessage(refusal->text, 16, refusal->title);
+        ShowMessage(refusal->text, MsgCritical, refusal->title);
 }
 
 // A sub-record view in its host (a tab page): grid, command bar, navigator
@@ -540,7 +540,7 @@ void frmPersonnel::buildEducationView()
                                                                   e.Fields(QStringLiteral("AkharinMadrak"))->Value(),
                                                                   e.Fields(QStringLiteral("ReciveDate"))->Value().toString());
         for (const RuleMessage &m : refusals)
-            ShowMessage(m.text, 16, m.title);
+            ShowMessage(m.text, MsgCritical, m.title);
         if (!refusals.isEmpty())
             cancel = true;
     });
@@ -589,7 +589,7 @@ void frmPersonnel::buildWorkHistoryViews()
         CXDataView &w = *m_dvSavabeghKar;
         const bool related = w.Fields(QStringLiteral("MortabetBaSherkat"))->Value().toInt() != 0;
         if (auto refusal = WorkHistoryPercentRefusal(m_workLimits, related, w.Fields(QStringLiteral("DarSadSabeghe"))->Value())) {
-            ShowMessage(refusal->text, 16, refusal->title);
+            ShowMessage(refusal->text, MsgCritical, refusal->title);
             cancel = true;
         }
     });
@@ -1025,7 +1025,7 @@ void frmPersonnel::onCommandClick(int command, bool &cancel)
     dv.Fields(QStringLiteral("ResonMoeaf"))->setValue(r.ResonMoeaf);
     if (!refusals.isEmpty()) {
         for (const RuleMessage &m : refusals)
-            ShowMessage(m.text, 16, m.title);
+            ShowMessage(m.text, MsgCritical, m.title);
         cancel = true;
         return;
     }
@@ -1152,7 +1152,7 @@ bool frmPersonnel::loadPhotoFromFile(const QString &path)
     const qint64 id = currentPersonelId();
     const auto refuse = [&](const QString &text) {
         m_lbMessage->setText(text);
-        ShowMessage(text, 16, TitleText(MessageTitle::UserError));
+        ShowMessage(text, MsgCritical, TitleText(MessageTitle::UserError));
         return false;
     };
     if (id <= 0 || m_dvPersonnel->State() == StateAdd)

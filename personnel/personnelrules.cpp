@@ -1,13 +1,13 @@
 // The employee record's save rules, ledger code and combo rules.
 
-#include "session/messages.h"
-
 #include "personnel/personnelrules.h"
 
 #include "calendar/shamsi.h"
 #include "db/connection.h"
 #include "db/textkey.h"
+#include "session/messages.h"
 #include "session/preferences.h"
+#include "session/site.h"
 
 #include <cmath>
 
@@ -15,8 +15,6 @@ namespace {
 
 const QString kWarning = QStringLiteral("هشدار ");
 const QString kSiteKey = QStringLiteral("AppName_personnel");
-const QString kSiteBrune = QStringLiteral("BRUNEPERSONNEL");
-const QString kSiteWo = QStringLiteral("WOPERSONNEL");
 
 const QString kKarkardTitle = QStringLiteral("خطا در اعلام تاريخ استخدام به بيمه");
 
@@ -46,9 +44,9 @@ QString NormalisedCodeMelli(const QString &text) { return AsciiDigits(text.trimm
 LedgerCodeResult PersonnelLedgerCode(const QString &personnelNumber, const QString &siteCode, qint64 branchPrefix)
 {
     const QString n = AsciiDigits(personnelNumber.trimmed());
-    const QString site = siteCode.trimmed();
-    const bool brune = site.compare(kSiteBrune, Qt::CaseInsensitive) == 0;
-    const bool wo = site.compare(kSiteWo, Qt::CaseInsensitive) == 0;
+    const Site site = SiteOf(siteCode);
+    const bool brune = site == Site::Brune;
+    const bool wo = site == Site::Wo;
     if (!brune && !wo)
         return {n.rightJustified(10, QLatin1Char('0')), std::nullopt};
 
@@ -96,7 +94,7 @@ std::optional<RuleMessage> HireDateChangeRefusal(Connection &connection, qint64 
                              .scalar(QStringLiteral("SELECT COUNT(*) FROM Karkard WHERE PersonelID = ? AND S_Date = ?"), {personelId, r})
                              .toLongLong();
         if (n > 0)
-            return RuleMessage{QStringLiteral("اخطار"),
+            return RuleMessage{TitleText(MessageTitle::Warning),
                                kKarkardTitle + QLatin1Char('\n')
                                    + QStringLiteral("تاريخ استخدام به دليل ركورد وابسته در جدول كاركرد نمي تواند تغيير كند . لطفا ابتدا كاركرد پرسنل را حذف نمائيد ")};
         return std::nullopt;

@@ -1,11 +1,10 @@
 // SP_Personel_Insert / SP_Personel_Update / SP_Personel_Delete: the writes of
 // the employee record (argument list in personnelrules.h).
 
-#include "personnel/personnelrules.h"
-
 #include "calendar/shamsi.h"
 #include "db/connection.h"
 #include "db/procedures.h"
+#include "personnel/personnelrules.h"
 #include "session/preferences.h"
 
 #include <QSqlQuery>

@@ -1,10 +1,9 @@
 #include "report/reportwindow.h"
 
-#include "session/messages.h"
-#include "ui/prompts.h"
-
 #include "db/connection.h"
 #include "report/reportexport.h"
+#include "session/messages.h"
+#include "ui/prompts.h"
 
 #include <QAction>
 #include <QApplication>

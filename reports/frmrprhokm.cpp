@@ -240,7 +240,7 @@ ReportWindow *frmRprHokm::Print()
         QApplication::restoreOverrideCursor();
         return ShowReport(std::move(report), window());
     } catch (const DbError &e) {
-        ShowMessage(e.userMessage(), kCritical, QStringLiteral("خطا"));
+        ShowMessage(e.userMessage(), kCritical, MessageTitle::Error);
         return nullptr;
     }
 }
@@ -266,6 +266,6 @@ void PrintDecreeFromEditor(QWidget *parent, Connection &c, const QString &ahkamI
         std::unique_ptr<Report> report = MakeEditorDecreePrint(c, ahkamId.trimmed().toLongLong(), ReadDecreePrintSettings(c));
         ShowReport(std::move(report), parent ? parent->window() : nullptr);
     } catch (const DbError &e) {
-        ShowMessage(e.userMessage(), kCritical, QStringLiteral("خطا"));
+        ShowMessage(e.userMessage(), kCritical, MessageTitle::Error);
     }
 }

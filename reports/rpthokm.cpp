@@ -1,14 +1,12 @@
 #include "reports/rpthokm.h"
 
-#include "session/messages.h"
-
-#include "session/site.h"
-
 #include "calendar/shamsi.h"
 #include "db/connection.h"
 #include "db/textkey.h"
 #include "report/standardparts.h"
+#include "session/messages.h"
 #include "session/preferences.h"
+#include "session/site.h"
 
 #include <QTime>
 

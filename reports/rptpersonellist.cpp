@@ -3,6 +3,7 @@
 #include "db/connection.h"
 #include "db/textkey.h"
 #include "report/standardparts.h"
+#include "session/messages.h"
 
 std::unique_ptr<Report> MakePersonnelListReport(Connection &personnel, StaffStatus status, const QString &userName)
 {
@@ -11,7 +12,7 @@ std::unique_ptr<Report> MakePersonnelListReport(Connection &personnel, StaffStat
     report->orientation = QPageLayout::Landscape;
     report->title = QStringLiteral("ليست پرسنل");
     report->emptyText = QStringLiteral("اطلاعاتي براي چاپ وجود ندارد");
-    report->emptyTitle = QStringLiteral("سيستم پرسنلي");
+    report->emptyTitle = TitleText(MessageTitle::System);
 
     const QString key = SearchKeySql(QStringLiteral("status"));
     QString where;

@@ -4,6 +4,13 @@
 PERSONNEL_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 PERSONNEL_BUILD="${PERSONNEL_BUILD:-$PERSONNEL_ROOT/build}"
 
+# ccache shares its results between checkouts in other folders (CI builds a
+# fresh clone): paths under the project are hashed relative to it, and the
+# folder a build runs in is not hashed (debug builds name it in their
+# debugging information only).
+export CCACHE_BASEDIR="$PERSONNEL_ROOT"
+export CCACHE_NOHASHDIR=1
+
 # Debian 12 packages the build, the program and the tests need.
 PERSONNEL_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config

@@ -185,7 +185,7 @@ bool frmGetPass::validateUserCode()
     ProcessGlobals &g = Globals();
     const int code = txtUserID->text().trimmed().toInt();
     if (code <= 0) {
-        ShowMessage(QStringLiteral("كد كاربر وارد نشده است"), 16, QStringLiteral("پيام سيستم"));
+        ShowMessage(QStringLiteral("كد كاربر وارد نشده است"), MsgCritical, MessageTitle::SystemMessage);
         txtUserID->setFocus();
         return false;
     }
@@ -193,7 +193,7 @@ bool frmGetPass::validateUserCode()
         const RowSet r = g.CommonConnection->rows(
             QStringLiteral("SELECT * FROM _v_zebusers WHERE applicationid = ? AND UserID = ? ORDER BY UserID"), {ApplicationNumber, code});
         if (r.isEmpty()) {
-            ShowMessage(QStringLiteral("كد كاربر وجود ندارد "), 16, QStringLiteral("پيام سيستم"));
+            ShowMessage(QStringLiteral("كد كاربر وجود ندارد "), MsgCritical, MessageTitle::SystemMessage);
             return true;
         }
         if (m_main) {
@@ -204,7 +204,7 @@ bool frmGetPass::validateUserCode()
             m_main->setStatusText(QStringLiteral("WorkStation"), g.WorkstationAddress);
         }
     } catch (const DbError &e) {
-        ShowMessage(e.userMessage(), 16, QStringLiteral("پيام سيستم"));
+        ShowMessage(e.userMessage(), MsgCritical, MessageTitle::SystemMessage);
     }
     return true;
 }
@@ -218,7 +218,7 @@ void frmGetPass::ok()
         static const QStringList allowed{QStringLiteral("MDIfrmPersonel"), QStringLiteral("frmGetPass"), QStringLiteral("frmAccess"),
                                          QStringLiteral("frmFilter")};
         if (!allowed.contains(form, Qt::CaseInsensitive)) {
-            ShowMessage(QStringLiteral("ابتدا كليه فرمهاي باز را ببنديد"), 48);
+            ShowMessage(QStringLiteral("ابتدا كليه فرمهاي باز را ببنديد"), MsgExclamation);
             return;
         }
     }

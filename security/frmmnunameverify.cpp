@@ -65,7 +65,7 @@ bool FrmMnuNameVerify::connectToCommon()
     }
     c->ConnectionTimeout = 60;
     if (!c->OpenConnection()) {
-        ShowMessage(c->lastError(), 16);
+        ShowMessage(c->lastError(), MsgCritical);
         return false;
     }
     m_connection = std::move(c);
@@ -107,7 +107,7 @@ void FrmMnuNameVerify::getData()
         m_haveData = true;
         ShowMessage(QStringLiteral("Finished ...."), 0);
     } catch (const DbError &e) {
-        ShowMessage(e.message(), 16);
+        ShowMessage(e.message(), MsgCritical);
     }
 }
 
@@ -141,7 +141,7 @@ void FrmMnuNameVerify::insertNewItems()
         }
         ShowMessage(QStringLiteral("Finished ...."), 0);
     } catch (const DbError &e) {
-        ShowMessage(e.message(), 16);
+        ShowMessage(e.message(), MsgCritical);
     }
 }
 
@@ -167,7 +167,7 @@ void FrmMnuNameVerify::updateItems()
         }
         ShowMessage(QStringLiteral("Finished ...."), 0);
     } catch (const DbError &e) {
-        ShowMessage(e.message(), 16);
+        ShowMessage(e.message(), MsgCritical);
     }
 }
 

@@ -416,7 +416,7 @@ void frmSetAccount2::buildUi()
 
 void frmSetAccount2::showLoadError(const QString &text, bool network)
 {
-    ShowMessage(text, 16, network ? QStringLiteral("خطاي عمومي شبكــه ") : QStringLiteral("خطاي جديد در ارتباط باServer "));
+    ShowMessage(text, MsgCritical, network ? QStringLiteral("خطاي عمومي شبكــه ") : QStringLiteral("خطاي جديد در ارتباط باServer "));
 }
 
 bool frmSetAccount2::loadLists()
@@ -798,21 +798,21 @@ bool frmSetAccount2::save()
         return false;
     const int user = chosenUserId();
     if (user <= 0) {
-        ShowMessage(QStringLiteral("كاربر انتخاب نشده است"), 48, QStringLiteral("خطاي اپراتور"));
+        ShowMessage(QStringLiteral("كاربر انتخاب نشده است"), MsgExclamation, QStringLiteral("خطاي اپراتور"));
         return false;
     }
     const QString start = txtStartTime->text().trimmed();
     const QString end = txtEndTime->text().trimmed();
     if (!(end > start)) {
-        ShowMessage(QStringLiteral("زمان پايان بايد بزرگتر از زمان شروع باشد"), 48, TitleText(MessageTitle::Warning));
+        ShowMessage(QStringLiteral("زمان پايان بايد بزرگتر از زمان شروع باشد"), MsgExclamation, TitleText(MessageTitle::Warning));
         return false;
     }
     if (!timeInRange(end)) {
-        ShowMessage(QStringLiteral("زمان پايان در محدوده مجاز نيست"), 48, TitleText(MessageTitle::Warning));
+        ShowMessage(QStringLiteral("زمان پايان در محدوده مجاز نيست"), MsgExclamation, TitleText(MessageTitle::Warning));
         return false;
     }
     if (!timeInRange(start)) {
-        ShowMessage(QStringLiteral("زمان شروع در محدوده مجاز نيست"), 48, TitleText(MessageTitle::Warning));
+        ShowMessage(QStringLiteral("زمان شروع در محدوده مجاز نيست"), MsgExclamation, TitleText(MessageTitle::Warning));
         return false;
     }
     const QString rights = rightsFromTree();
@@ -831,7 +831,7 @@ bool frmSetAccount2::save()
     } catch (const DbError &e) {
         switch (e.kind()) {
         case DbError::Kind::Duplicate:
-            ShowMessage(QStringLiteral("اين نام يا كد يا كلمه عبور قبلا وارد شده است"), 48, TitleText(MessageTitle::Warning));
+            ShowMessage(QStringLiteral("اين نام يا كد يا كلمه عبور قبلا وارد شده است"), MsgExclamation, TitleText(MessageTitle::Warning));
             break;
         case DbError::Kind::Conflict:
             ShowMessage(QStringLiteral("اطلاعات اين ركورد توسط كاربر ديگري تغيير كرده و تغييرات شما اعمال نخواهد شد لطفا دوباره سعي كنيد"),
@@ -839,10 +839,10 @@ bool frmSetAccount2::save()
             abort();
             return false;
         case DbError::Kind::Required:
-            ShowMessage(QStringLiteral("كدشناسائي و كلمه عبور و نام كاربر حتما بايد وارد شود"), 48, TitleText(MessageTitle::Warning));
+            ShowMessage(QStringLiteral("كدشناسائي و كلمه عبور و نام كاربر حتما بايد وارد شود"), MsgExclamation, TitleText(MessageTitle::Warning));
             break;
         default:
-            ShowMessage(e.userMessage(), 48, TitleText(MessageTitle::Warning));
+            ShowMessage(e.userMessage(), MsgExclamation, TitleText(MessageTitle::Warning));
             break;
         }
         return false;
@@ -850,7 +850,7 @@ bool frmSetAccount2::save()
     try {
         fillRegistrations(user);
     } catch (const DbError &e) {
-        ShowMessage(e.userMessage(), 48, TitleText(MessageTitle::Warning));
+        ShowMessage(e.userMessage(), MsgExclamation, TitleText(MessageTitle::Warning));
     }
     setMode(Mode::View);
     return true;
@@ -877,7 +877,7 @@ bool frmSetAccount2::remove()
         RemoveUserRights(*g.CommonConnection, user, g.SystemLocationSerial);
         security.commit();
     } catch (const DbError &e) {
-        ShowMessage(e.userMessage(), 48, TitleText(MessageTitle::Warning));
+        ShowMessage(e.userMessage(), MsgExclamation, TitleText(MessageTitle::Warning));
         return false;
     }
     refresh();
@@ -889,7 +889,7 @@ void frmSetAccount2::refresh()
     try {
         fillRegistrations(currentUserId());
     } catch (const DbError &e) {
-        ShowMessage(e.userMessage(), 48, TitleText(MessageTitle::Warning));
+        ShowMessage(e.userMessage(), MsgExclamation, TitleText(MessageTitle::Warning));
     }
     if (m_mode == Mode::View)
         setMode(Mode::View);

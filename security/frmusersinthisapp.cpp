@@ -112,7 +112,7 @@ bool frmUsersInThisApp::refresh()
         m_viewer->setDataSource(rows);
         ok = m_viewer->Refresh();
     } catch (const DbError &e) {
-        ShowMessage(e.userMessage(), 16, QStringLiteral("خطا"));
+        ShowMessage(e.userMessage(), MsgCritical, MessageTitle::Error);
         ok = false;
     }
     decorateGrid();

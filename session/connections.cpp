@@ -64,14 +64,14 @@ bool openStartupConnection(std::unique_ptr<Connection> &slot, DatabaseKind kind)
     c->ConnectionTimeout = 60;
     c->IniFileName = QDir(g.programFolder).filePath(g.ExeBaseName + QStringLiteral("Common.dbi"));
     if (!c->OpenConnection()) {
-        ShowMessage(QStringLiteral("ارتباط با بانك اطلاعاتي %1 برقرار نشد.\n%2").arg(c->SQLDatabaseName, c->lastError()), 16,
-                    QStringLiteral("خطا"));
+        ShowMessage(QStringLiteral("ارتباط با بانك اطلاعاتي %1 برقرار نشد.\n%2").arg(c->SQLDatabaseName, c->lastError()), MsgCritical,
+                    MessageTitle::Error);
         return false;
     }
     try {
         MigrateSchema(*c, kind);
     } catch (const DbError &e) {
-        ShowMessage(e.message(), 16, QStringLiteral("خطا"));
+        ShowMessage(e.message(), MsgCritical, MessageTitle::Error);
         return false;
     }
     c->DateFormat = 0;
@@ -154,8 +154,8 @@ bool MakeConnection(std::unique_ptr<Connection> &connection, const QString &conn
         connection = std::move(wanted);
         return true;
     } catch (const DbError &e) {
-        ShowMessage(e.message(), 16, QStringLiteral("خطا"));
-        ShowMessage(QStringLiteral("خطا در تابع MakeConnection "), 16, QStringLiteral("خطا"));
+        ShowMessage(e.message(), MsgCritical, MessageTitle::Error);
+        ShowMessage(QStringLiteral("خطا در تابع MakeConnection "), MsgCritical, MessageTitle::Error);
         return false;
     }
 }

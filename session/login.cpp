@@ -49,13 +49,13 @@ LoginOutcome CheckSystemLocation(const QString &userCode, const LoginHooks &hook
         } else if (locations == 1) {
             QVariantList info{ApplicationNumber, code};
             if (common.CallSP(QStringLiteral("_sp_GetSystemLocationInfo"), info) != 0) {
-                ShowMessage(QStringLiteral("اجازه كار با سيستم را نداريد"), 1, QStringLiteral("خطا"));
+                ShowMessage(QStringLiteral("اجازه كار با سيستم را نداريد"), 1, MessageTitle::Error);
                 return LoginOutcome::EndProcess;
             }
             g.SystemLocationSerial = info.value(2).toLongLong();
             g.SystemLocationText = info.value(3).toString();
         } else {
-            ShowMessage(QStringLiteral("اجازه كار با اين سيستم را نداريد"), 16, QStringLiteral("خطا"));
+            ShowMessage(QStringLiteral("اجازه كار با اين سيستم را نداريد"), MsgCritical, MessageTitle::Error);
             return LoginOutcome::EndProcess;
         }
 
@@ -66,12 +66,12 @@ LoginOutcome CheckSystemLocation(const QString &userCode, const LoginHooks &hook
         const RowSet app = g.SecurityConnection->rows(
             QStringLiteral("SELECT CompanyAppID, Active FROM CompanyApp WHERE CompanyID = ? AND ApplicationID = ?"), {g.CompanyId, ApplicationNumber});
         if (app.isEmpty()) {
-            ShowMessage(QStringLiteral("اين سيستم در اين شركت وجود ندارد"), 16, QStringLiteral("خطا"));
+            ShowMessage(QStringLiteral("اين سيستم در اين شركت وجود ندارد"), MsgCritical, MessageTitle::Error);
             return LoginOutcome::EndProcess;
         }
         g.CompanyAppId = app.value(0, 0).toInt();
         if (app.value(0, 1).toInt() == 0) {
-            ShowMessage(QStringLiteral("اين سيستم در اين شركت غير فعال شده است"), 16, QStringLiteral("خطا"));
+            ShowMessage(QStringLiteral("اين سيستم در اين شركت غير فعال شده است"), MsgCritical, MessageTitle::Error);
             return LoginOutcome::EndProcess;
         }
 
@@ -85,7 +85,7 @@ LoginOutcome CheckSystemLocation(const QString &userCode, const LoginHooks &hook
         RefreshAccess(access, common, ApplicationNumber, g.CurrentUserId, g.SystemLocationSerial);
         ConnectMain();
     } catch (const DbError &e) {
-        ShowMessage(e.userMessage(), 16, QStringLiteral("خطا"));
+        ShowMessage(e.userMessage(), MsgCritical, MessageTitle::Error);
     }
     if (!g.MainConnection || g.MainConnection->State() != 1) {
         ShowMessage(QStringLiteral("خطا در اتصال"), 0);

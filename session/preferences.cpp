@@ -58,7 +58,7 @@ void LoadPreferences()
     try {
         Preferences() = ReadPreferences(*g.MainConnection);
     } catch (const DbError &e) {
-        ShowMessage(e.userMessage(), 16, QStringLiteral("خطا"));
+        ShowMessage(e.userMessage(), MsgCritical, MessageTitle::Error);
     }
 }
 

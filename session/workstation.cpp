@@ -83,7 +83,7 @@ bool LogAction(const QString &objectType, qint64 recordKey, int kind, const QStr
     try {
         g.MainConnection->CallSP(QStringLiteral("_persLogs_Insert"), args);
     } catch (const DbError &e) {
-        ShowMessage(e.userMessage(), 16, QStringLiteral("خطا"));
+        ShowMessage(e.userMessage(), MsgCritical, MessageTitle::Error);
         return false;
     }
     return true;
@@ -96,7 +96,7 @@ bool StoreFileInField(Connection &connection, const QString &table, const QStrin
         if (message)
             *message = m;
         else
-            ShowMessage(m, 16);
+            ShowMessage(m, MsgCritical);
         return false;
     };
     if (filePath.trimmed().isEmpty())

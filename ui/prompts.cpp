@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -84,6 +85,17 @@ QString DialogPrompts::fileName(const QString &filter, const QString &defaultSuf
 
 bool DialogPrompts::openUrl(const QUrl &url) { return QDesktopServices::openUrl(url); }
 
+std::optional<QString> DialogPrompts::text(const QString &title, const QString &label, QWidget *parent)
+{
+    QInputDialog dialog(parentOr(parent));
+    dialog.setLayoutDirection(Qt::RightToLeft);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
+}
+
 std::optional<QColor> DialogPrompts::color(const QColor &current, const QString &title, QWidget *parent)
 {
     const QColor c = QColorDialog::getColor(current, parentOr(parent), title);
@@ -123,9 +135,15 @@ Prompts *InstallPrompts(Prompts *prompts)
 {
     Prompts *old = installed();
     installed() = prompts;
-    // The layers below the screens speak through the same prompts.
-    SetMessageHandler([](const QString &text, int buttons, const QString &title) { return CurrentPrompts().message(text, buttons, title); });
-    Report::messageHook() = [](const QString &text, const QString &title) { CurrentPrompts().message(text, MsgInformation, title); };
+    // The layers below the screens speak through the same prompts; without
+    // prompts installed they write to standard error as before.
+    if (prompts) {
+        SetMessageHandler([](const QString &text, int buttons, const QString &title) { return CurrentPrompts().message(text, buttons, title); });
+        Report::messageHook() = [](const QString &text, const QString &title) { CurrentPrompts().message(text, MsgInformation, title); };
+    } else {
+        SetMessageHandler({});
+        Report::messageHook() = nullptr;
+    }
     return old;
 }
 

@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -168,6 +169,27 @@ private Q_SLOTS:
         QVERIFY(options.at(1)->isChecked());
         // Dates show as yyyy/mm/dd in the grid.
         QCOMPARE(s.family->FlexGrid().TextMatrix(1, 2), QStringLiteral("1395/01/01"));
+    }
+
+    // Find asks for a text and moves to the next row that holds it in the
+    // current column, letters in either form; cancelled, nothing moves.
+    void findAsksAndMoves()
+    {
+        DemoScreen s(*m_c);
+        s.window.show();
+        QVERIFY(s.dv->Refresh(false, false));
+        s.dv->Grid()->setCurrentIndex(s.dv->Grid()->model()->index(0, 2)); // family column, first row
+        QToolButton *find = s.dv->commandButton(100);
+        QVERIFY(find);
+        m_prompts->texts << QStringLiteral("کریمی"); // Persian kaf and yeh; stored with Arabic ones
+        QTest::mouseClick(find, Qt::LeftButton);
+        QCOMPARE(s.dv->CurrentKey(), QStringLiteral("12"));
+        m_prompts->texts << std::nullopt; // the user cancels
+        QTest::mouseClick(find, Qt::LeftButton);
+        QCOMPARE(s.dv->CurrentKey(), QStringLiteral("12"));
+        m_prompts->texts << QStringLiteral("ناشناس");
+        QTest::mouseClick(find, Qt::LeftButton);
+        QCOMPARE(m_messages, QStringList{QStringLiteral("موردي يافت نشد.")});
     }
 
     void addThroughTheButtons()

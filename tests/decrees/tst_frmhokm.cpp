@@ -465,7 +465,8 @@ private Q_SLOTS:
 
     void postPermanenceOfferedAtItsSite()
     {
-        m_c->exec(QStringLiteral("UPDATE Preferences SET PrefVarCharValue = 'ZPERSONAL' WHERE LOWER(PreferenceKey) = LOWER('AppName_personnel')"));
+        // The site written as a clerk may type it: the same site.
+        m_c->exec(QStringLiteral("UPDATE Preferences SET PrefVarCharValue = ' zpersonal' WHERE LOWER(PreferenceKey) = LOWER('AppName_personnel')"));
         const qint64 person = 980101;
         m_c->exec(QStringLiteral("INSERT INTO personel (Personelid, PersOnelName, PersonelFamily, HireDate, Status) VALUES (?, 'حسن', 'موسوي', '13900101', 1)"),
                   {person});

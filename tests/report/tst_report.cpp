@@ -7,8 +7,8 @@
 #include "report/report.h"
 #include "report/reportexport.h"
 #include "report/reportwindow.h"
-#include "tests/support/recordingprompts.h"
 #include "tests/support/pdftext.h"
+#include "tests/support/recordingprompts.h"
 #include "tests/support/test_target.h"
 
 #include <QAction>

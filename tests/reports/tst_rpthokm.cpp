@@ -13,8 +13,8 @@
 #include "reports/frmrprhokm.h"
 #include "reports/rpthokm.h"
 #include "session/globals.h"
-#include "tests/support/recordingprompts.h"
 #include "tests/support/pdftext.h"
+#include "tests/support/recordingprompts.h"
 #include "tests/support/test_target.h"
 
 #include <QApplication>

@@ -20,6 +20,7 @@ void RecordingPrompts::clear()
     openedUrls.clear();
     answers.clear();
     fileNames.clear();
+    texts.clear();
     colors.clear();
     fonts.clear();
 }
@@ -52,6 +53,11 @@ bool RecordingPrompts::openUrl(const QUrl &url)
 {
     openedUrls.append(url);
     return onOpenUrl ? onOpenUrl(url) : true;
+}
+
+std::optional<QString> RecordingPrompts::text(const QString &, const QString &, QWidget *)
+{
+    return texts.isEmpty() ? std::nullopt : texts.takeFirst();
 }
 
 std::optional<QColor> RecordingPrompts::color(const QColor &, const QString &, QWidget *)

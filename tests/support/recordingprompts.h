@@ -1,7 +1,7 @@
 #pragma once
 // Prompts for tests: every message and question is recorded, questions are
 // answered from a queue (then `answer`), file names from a queue (then
-// empty: the user cancelled), colours and fonts from their queues. A test
+// empty: the user cancelled), texts, colours and fonts from their queues. A test
 // may set any `on...` function to answer itself. Installed while the
 // object lives; the prompts before it come back afterwards.
 
@@ -38,6 +38,7 @@ public:
     QList<bool> answers;
     bool answer = false; // when the queue is empty
     QStringList fileNames;
+    QList<std::optional<QString>> texts;
     QList<std::optional<QColor>> colors;
     QList<std::optional<QFont>> fonts;
 
@@ -54,6 +55,7 @@ public:
     bool question(const QString &text, const QString &title, QWidget *parent = nullptr) override;
     QString fileName(const QString &filter, const QString &defaultSuffix, bool open, QWidget *parent = nullptr) override;
     bool openUrl(const QUrl &url) override;
+    std::optional<QString> text(const QString &title, const QString &label, QWidget *parent = nullptr) override;
     std::optional<QColor> color(const QColor &current, const QString &title, QWidget *parent = nullptr) override;
     std::optional<QFont> font(const QFont &current, const QString &title, QWidget *parent = nullptr) override;
 

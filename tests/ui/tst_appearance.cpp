@@ -1,9 +1,9 @@
 // The workstation's look: settings with their defaults, the standard fonts
 // and colours a screen gets, and the settings screen.
 
+#include "tests/support/recordingprompts.h"
 #include "ui/appearance.h"
 #include "ui/frmsetting.h"
-#include "tests/support/recordingprompts.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
