@@ -334,6 +334,9 @@ void FrmFilter::releaseSavedFilters()
         grid->disconnect(this);
         if (grid->selectionModel())
             grid->selectionModel()->disconnect(this);
+        // The grid's viewport sends events while the grid is destroyed; this
+        // window must not look at the half-destroyed grid then.
+        grid->viewport()->removeEventFilter(this);
     }
     m_saved->Done();
     m_saved.reset();
