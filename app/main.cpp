@@ -12,6 +12,7 @@
 #include "security/frmgetpass.h"
 #include "security/frmmnunameverify.h"
 #include "security/frmsetaccount2.h"
+#include "session/accessitems.h"
 #include "session/connections.h"
 #include "session/globals.h"
 #include "session/menutable.h"
@@ -124,25 +125,26 @@ int main(int argc, char *argv[])
                     MsgCritical, MessageTitle::Error);
         return 1;
     }
-    if (!OpenSecurityConnection() || !OpenCommonConnection())
-        return 1;
-    // Menu items this program has and the common database does not know yet.
-    try {
-        QList<QPair<QString, QString>> items;
-        for (const MenuItemSpec &item : MenuTable())
-            items << qMakePair(item.nameText(), item.captionText());
-        provisioning::registerMenuItems(*g.CommonConnection, items);
-    } catch (const DbError &e) {
-        ShowMessage(e.userMessage(), MsgCritical, MessageTitle::Error);
-    }
-
-    // One copy per workstation and data folder.
+    // One copy per workstation and data folder, refused before anything is
+    // opened or written.
     const QByteArray place = QCryptographicHash::hash(g.target.describe().toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
     QLockFile single(QDir(QDir::tempPath()).filePath(QStringLiteral("personnel-%1.lock").arg(QString::fromLatin1(place))));
     single.setStaleLockTime(0);
     if (!single.tryLock(100)) {
         ShowMessage(QStringLiteral("نسخه ديگري از برنامه اجرا شده است"), MsgInformation);
         return 0;
+    }
+
+    if (!OpenSecurityConnection() || !OpenCommonConnection())
+        return 1;
+    // Access items this program has and the common database does not know yet.
+    try {
+        QList<AccessItemDef> items;
+        for (const AccessItemRow &item : AllAccessItems())
+            items << AccessItemDef{item.name, item.caption, item.type};
+        provisioning::registerAccessItems(*g.CommonConnection, items);
+    } catch (const DbError &e) {
+        ShowMessage(e.userMessage(), MsgCritical, MessageTitle::Error);
     }
 
     // Super-user codes are site settings (StartInfo.ini, [Access] SuperUsers=1,2,3).

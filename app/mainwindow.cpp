@@ -1,5 +1,7 @@
 #include "app/mainwindow.h"
 
+#include "dataview/cxdataview.h"
+
 #include "calendar/shamsi.h"
 #include "security/access.h"
 #include "session/connections.h"
@@ -10,6 +12,9 @@
 #include "ui/help.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMdiSubWindow>
@@ -31,6 +36,13 @@ MDIfrmPersonel::MDIfrmPersonel(QWidget *parent) : QMainWindow(parent)
     buildStatusBar();
     HideAllMenus();
     Globals().WorkstationAddress = GetWorkstationAddress(false);
+    SetHelpOwner(this);
+    // The menus' keys belong to the menus: a data view does not take them.
+    QList<QKeySequence> menuKeys;
+    for (QAction *a : std::as_const(m_actions))
+        if (!a->shortcut().isEmpty())
+            menuKeys << a->shortcut();
+    CXDataView::setReservedKeys(menuKeys);
     // F1: the active screen's help topic (its "helpTopic" property), else the contents.
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, [this] {
@@ -90,15 +102,69 @@ void MDIfrmPersonel::buildMenus()
 
 void MDIfrmPersonel::buildStatusBar()
 {
-    const QStringList panels{QStringLiteral("User"), QStringLiteral("Version"), QStringLiteral("MyDtae"), QStringLiteral("MyTime"),
-                             QStringLiteral("CurrentUser"), QStringLiteral("WorkStation")};
+    const QStringList panels{QStringLiteral("User"),        QStringLiteral("Version"),     QStringLiteral("MyDtae"), QStringLiteral("MyTime"),
+                             QStringLiteral("CurrentUser"), QStringLiteral("WorkStation"), QStringLiteral("NUM"),    QStringLiteral("CAPS")};
     for (const QString &p : panels) {
         auto *label = new QLabel(this);
         label->setObjectName(p);
         statusBar()->addPermanentWidget(label);
         m_panels.insert(p, label);
     }
+    setStatusText(QStringLiteral("NUM"), QStringLiteral("NUM"));
+    setStatusText(QStringLiteral("CAPS"), QStringLiteral("CAPS"));
+    showLockKeys();
+    // The clock moves; at midnight the date follows.
+    auto *clock = new QTimer(this);
+    clock->setObjectName(QStringLiteral("statusClock"));
+    connect(clock, &QTimer::timeout, this, &MDIfrmPersonel::tick);
+    clock->start(1000);
+    tick();
+    qApp->installEventFilter(this);
+}
+
+void MDIfrmPersonel::tick()
+{
     setStatusText(QStringLiteral("MyTime"), QTime::currentTime().toString(QStringLiteral("HH:mm")));
+    const QString today = TodayShamsi(QStringLiteral("LONG"));
+    if (!m_shownDay.isEmpty() && today != m_shownDay && !Globals().CurrentUserName.isEmpty())
+        setStatusText(QStringLiteral("MyDtae"), WeekdayOfShamsi(today, QStringLiteral("LONG")) + QStringLiteral("  ") + InsertDateSlashes(today));
+    m_shownDay = today;
+}
+
+void MDIfrmPersonel::showLockKeys()
+{
+    if (auto num = m_panels.value(QStringLiteral("NUM")))
+        num->setEnabled(m_numLock);
+    if (auto caps = m_panels.value(QStringLiteral("CAPS")))
+        caps->setEnabled(m_capsLock);
+}
+
+bool MDIfrmPersonel::eventFilter(QObject *watched, QEvent *event)
+{
+    // The lock keys' state as the typed keys show it (Qt has no portable
+    // query): a letter's case against Shift, a keypad key as digit or not.
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QString text = key->text();
+        const bool shift = key->modifiers() & Qt::ShiftModifier;
+        if (key->key() == Qt::Key_CapsLock) {
+            m_capsLock = !m_capsLock;
+        } else if (key->key() == Qt::Key_NumLock) {
+            m_numLock = !m_numLock;
+        } else if (text.size() == 1 && text.at(0).isLetter() && text.at(0).toUpper() != text.at(0).toLower()
+                   && key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z) {
+            m_capsLock = text.at(0).isUpper() != shift;
+        } else if (key->modifiers() & Qt::KeypadModifier) {
+            if (key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9)
+                m_numLock = true;
+            else if (key->key() == Qt::Key_Home || key->key() == Qt::Key_End || key->key() == Qt::Key_Up || key->key() == Qt::Key_Down
+                     || key->key() == Qt::Key_Left || key->key() == Qt::Key_Right || key->key() == Qt::Key_PageUp
+                     || key->key() == Qt::Key_PageDown || key->key() == Qt::Key_Insert)
+                m_numLock = false;
+        }
+        showLockKeys();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 QString MDIfrmPersonel::statusText(const QString &panel) const
@@ -109,8 +175,11 @@ QString MDIfrmPersonel::statusText(const QString &panel) const
 
 void MDIfrmPersonel::setStatusText(const QString &panel, const QString &text)
 {
-    if (auto label = m_panels.value(panel))
+    if (auto label = m_panels.value(panel)) {
         label->setText(text);
+        if (panel == QLatin1String("Version"))
+            label->setToolTip(text);
+    }
 }
 
 void MDIfrmPersonel::HideAllMenus()
@@ -198,5 +267,9 @@ void MDIfrmPersonel::closeEvent(QCloseEvent *event)
         }
     }
     CloseConnection(Globals().MainConnection);
+    // Help and other windows of the program's own close with it.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != this && w->isWindow() && w->parentWidget() == this)
+            w->close();
     event->accept();
 }

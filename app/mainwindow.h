@@ -37,6 +37,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildMenus();
@@ -47,4 +48,9 @@ private:
     QHash<QString, QAction *> m_actions; // lower-case item name -> action
     QHash<QString, const MenuItemSpec *> m_items;
     QHash<QString, QPointer<QLabel>> m_panels;
+    void tick();
+    void showLockKeys();
+    QString m_shownDay;
+    bool m_numLock = true;
+    bool m_capsLock = false;
 };

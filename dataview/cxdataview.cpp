@@ -85,6 +85,14 @@ void placeIn(QWidget *container, QWidget *child)
 
 } // namespace
 
+QList<QKeySequence> &CXDataView::reservedKeys()
+{
+    static QList<QKeySequence> keys;
+    return keys;
+}
+
+void CXDataView::setReservedKeys(const QList<QKeySequence> &keys) { reservedKeys() = keys; }
+
 void CXDataView::setShowFilterHandler(std::function<void(CXDataView &)> handler) { filterHandler() = std::move(handler); }
 void CXDataView::setPrintHandler(std::function<void(CXDataView &)> handler) { printHandler() = std::move(handler); }
 
@@ -249,7 +257,7 @@ void CXDataView::buildCommands(QWidget *container)
             } else
                 command(code);
         });
-        if (!look.key.isEmpty()) {
+        if (!look.key.isEmpty() && !reservedKeys().contains(look.key)) {
             auto *sc = new QShortcut(look.key, container->window(), nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
             connect(sc, &QShortcut::activated, b, [b] {
                 if (b->isEnabled() && b->isVisible())

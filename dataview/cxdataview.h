@@ -14,6 +14,7 @@
 
 #include <QColor>
 #include <QSet>
+#include <QKeySequence>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -123,6 +124,9 @@ public:
     // The filter window and the print path, installed by their modules.
     static void setShowFilterHandler(std::function<void(CXDataView &)> handler);
     static void setPrintHandler(std::function<void(CXDataView &)> handler);
+    // Keys the program's menus use: a view's commands do not take them (the
+    // button stays; the menu keeps its key).
+    static void setReservedKeys(const QList<QKeySequence> &keys);
     // Replaces the message boxes (tests, scripted runs): messages, and the
     // yes/no question before a delete.
 
@@ -154,6 +158,7 @@ Q_SIGNALS:
     void AfterSPExecute(int kind, const QVariantList &arguments);
 
 private:
+    static QList<QKeySequence> &reservedKeys();
     friend class DvGridModel;
     void buildGrid(QWidget *container);
     void buildDetails(QWidget *container);

@@ -52,6 +52,8 @@ public:
     QString expandSchema(const QString &sql) const;
     // One row, one column: today's date on the server as 'yyyy-mm-dd'.
     virtual QString serverDateQuery() const = 0;
+    // One row, one column: the server's time of day as 'hh:mm:ss'.
+    virtual QString serverTimeQuery() const = 0;
     // A case-insensitive equality test of a column against one bound value.
     QString ciEquals(const QString &column) const;
     // A case-insensitive LIKE of a column against one bound pattern.

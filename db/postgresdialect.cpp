@@ -19,6 +19,7 @@ public:
     bool isServer() const override { return true; }
 
     QString serverDateQuery() const override { return QStringLiteral("SELECT to_char(CURRENT_DATE, 'YYYY-MM-DD')"); }
+    QString serverTimeQuery() const override { return QStringLiteral("SELECT to_char(LOCALTIME, 'HH24:MI:SS')"); }
     QString ciLike(const QString &column) const override { return QStringLiteral("%1 ILIKE ?").arg(column); }
     QString nullSafeEquals(const QString &column) const override { return QStringLiteral("%1 IS NOT DISTINCT FROM ?").arg(column); }
     QString lockRowsClause() const override { return QStringLiteral(" FOR UPDATE"); }

@@ -66,11 +66,11 @@ void registerUser(Connection &security, Connection &common, const UserOptions &u
         QStringLiteral("SELECT l.CompanyAppID FROM SystemLocations l WHERE l.SystemLocationSN = ?"), {user.systemLocationSN});
     if (app.isNull())
         throw DbError(DbError::Kind::Procedure, QStringLiteral("no system location %1").arg(user.systemLocationSN));
-    const int menuItems = common
-                              .scalar(QStringLiteral("SELECT COUNT(*) FROM uAccess a INNER JOIN uSystem s ON s.SystemSN = a.SystemID "
-                                                     "WHERE s.SystemNO = ? AND a.Type = 'Mnu'"),
-                                      {kApplicationNumber})
-                              .toInt();
+    const int accessItems = common
+                                .scalar(QStringLiteral("SELECT COUNT(*) FROM uAccess a INNER JOIN uSystem s ON s.SystemSN = a.SystemID "
+                                                       "WHERE s.SystemNO = ?"),
+                                        {kApplicationNumber})
+                                .toInt();
 
     Transaction ts(security);
     Transaction tc(common);
@@ -80,7 +80,7 @@ void registerUser(Connection &security, Connection &common, const UserOptions &u
         common.exec(QStringLiteral("INSERT INTO uUser (UserID, UserName, Active) VALUES (?, ?, 1)"), {user.code, user.name});
     }
     QVariantList args{QString::number(user.code), app, 1, QStringLiteral("00:00:00"), QStringLiteral("23:59:59"),
-                      rightsString(digit, menuItems), QStringLiteral("0000")};
+                      rightsString(digit, accessItems), QStringLiteral("0000")};
     security.CallSP(QStringLiteral("AppUsers_Insert"), args);
     if (user.personelId > 0)
         security.exec(QStringLiteral("UPDATE AppUsers SET PersonelId = ? WHERE UserID = ? AND App = ?"), {user.personelId, user.code, app});
@@ -189,7 +189,7 @@ void init(const DatabaseTarget &target, const InitOptions &options, const Progre
         ts.commit();
         tc.commit();
     }
-    registerMenuItems(*common, options.menuItems);
+    registerAccessItems(*common, options.accessItems);
     say(progress, QStringLiteral("registering the administrator %1").arg(options.adminCode));
     UserOptions admin;
     admin.code = options.adminCode;
@@ -211,7 +211,7 @@ void init(const DatabaseTarget &target, const InitOptions &options, const Progre
     say(progress, QStringLiteral("done: %1").arg(target.describe()));
 }
 
-int registerMenuItems(Connection &common, const QList<QPair<QString, QString>> &items)
+int registerAccessItems(Connection &common, const QList<AccessItemDef> &items)
 {
     if (items.isEmpty())
         return 0;
@@ -221,13 +221,16 @@ int registerMenuItems(Connection &common, const QList<QPair<QString, QString>> &
     Transaction t(common);
     int next = common.scalar(QStringLiteral("SELECT COALESCE(MAX(AccessNO), 0) FROM uAccess WHERE SystemID = ?"), {system}).toInt();
     int added = 0;
-    for (const auto &item : items) {
-        const bool known = common.scalar(QStringLiteral("SELECT COUNT(*) FROM uAccess WHERE SystemID = ? AND LOWER(Name) = LOWER(?)"),
-                                         {system, item.first}).toInt() > 0;
-        if (known)
+    for (const AccessItemDef &item : items) {
+        const RowSet known = common.rows(QStringLiteral("SELECT AccessNO, Type FROM uAccess WHERE SystemID = ? AND LOWER(Name) = LOWER(?)"),
+                                         {system, item.name});
+        if (!known.isEmpty()) {
+            if (known.value(0, 1).toString() != item.type)
+                common.exec(QStringLiteral("UPDATE uAccess SET Type = ? WHERE SystemID = ? AND AccessNO = ?"), {item.type, system, known.value(0, 0)});
             continue;
-        common.exec(QStringLiteral("INSERT INTO uAccess (SystemID, AccessNO, AccessSN, Name, Sharh, DefaultEnable, Type) VALUES (?, ?, 0.021, ?, ?, 0, 'Mnu')"),
-                    {system, ++next, item.first, item.second.left(50)});
+        }
+        common.exec(QStringLiteral("INSERT INTO uAccess (SystemID, AccessNO, AccessSN, Name, Sharh, DefaultEnable, Type) VALUES (?, ?, 0.021, ?, ?, 0, ?)"),
+                    {system, ++next, item.name, item.caption.left(50), item.type});
         ++added;
     }
     t.commit();

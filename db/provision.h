@@ -12,6 +12,15 @@
 
 #include <functional>
 
+// An access item as the common database keeps it: name, caption and type
+// ("Mnu" a menu item, "Tbl" a data view's table, "Btn" a button, "Alr" an
+// alert).
+struct AccessItemDef {
+    QString name;
+    QString caption;
+    QString type = QStringLiteral("Mnu");
+};
+
 struct InitOptions {
     int adminCode = 1;
     QString adminName = QStringLiteral("مدير سيستم");
@@ -23,8 +32,9 @@ struct InitOptions {
     int systemLocationSN = 1;
     QString locationName = QStringLiteral("پرسنلي - دفتر مركزي");
     // Access items registered before the administrator (the program's menu
-    // items: name and caption); the administrator gets every right on them.
-    QList<QPair<QString, QString>> menuItems;
+    // items and the items its screens ask for); the administrator gets every
+    // right on them.
+    QList<AccessItemDef> accessItems;
     // The personnel database's login kept in the connection data (PostgreSQL;
     // empty: the user of the target). Its password is not kept: the server's
     // own password file or PGPASSWORD supplies it.
@@ -63,8 +73,9 @@ void setPassword(const DatabaseTarget &target, int code, const QString &password
 // Opens the database of a kind (throws DbError when it cannot).
 std::unique_ptr<Connection> open(const DatabaseTarget &target, DatabaseKind kind, bool migrate = true);
 
-// Adds the menu items the common database does not know yet (type 'Mnu',
-// numbered after the last item). Returns how many were added.
-int registerMenuItems(Connection &common, const QList<QPair<QString, QString>> &items);
+// Adds the access items the common database does not know yet (numbered
+// after the last item); an item known under another type takes the type
+// given. Returns how many were added.
+int registerAccessItems(Connection &common, const QList<AccessItemDef> &items);
 
 } // namespace provisioning

@@ -25,6 +25,7 @@ public:
     bool isServer() const override { return false; }
 
     QString serverDateQuery() const override { return QStringLiteral("SELECT date('now', 'localtime')"); }
+    QString serverTimeQuery() const override { return QStringLiteral("SELECT time('now', 'localtime')"); }
     QString ciLike(const QString &column) const override { return QStringLiteral("%1 LIKE ?").arg(column); }
     QString nullSafeEquals(const QString &column) const override { return QStringLiteral("%1 IS ?").arg(column); }
     // One writer at a time: the transaction holds the write lock from its start.

@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QFocusEvent>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
@@ -59,7 +60,12 @@ bool showLocationWindow(const QString &userCode, qint64 &serial, QString &text)
     viewer.Refresh();
     DvFlexGrid &flex = viewer.FlexGrid();
     flex.setFormatString(QStringLiteral("| كد محل تماس | سيستم محل تماس| گروه كاربري| شركت| Identifier| ServerIP | سرور | كد كاربر | شماره شركت | شماره سيستم "));
-    const bool super = AccessList::instance().IsSuperUser;
+    // A super user sees the server columns: known by the code before the
+    // rights are read.
+    AccessList &access = AccessList::instance();
+    if (access.isSuperUserCode(userCode.trimmed().toInt()))
+        access.IsSuperUser = true;
+    const bool super = access.IsSuperUser;
     for (int c = 1; c < flex.Cols(); ++c) {
         const QString key = flex.ColKey(c).toLower();
         const bool hidden = key == QLatin1String("identifier") || key == QLatin1String("userid") || key == QLatin1String("companyno")
@@ -141,10 +147,10 @@ frmGetPass::frmGetPass(ScreenHost *main) : QDialog(main ? main->hostWindow() : n
     txtUserID->installEventFilter(this);
     txtInputPass->installEventFilter(this);
     connect(cmdOk, &QPushButton::clicked, this, &frmGetPass::ok);
-    connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        close();
-        endProcess();
-    });
+    // Clicking Cancel does not take the focus (leaving the code box would
+    // check the code first).
+    cmdCancel->setFocusPolicy(Qt::NoFocus);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmGetPass::reject);
     RegisterOpenForm(objectName());
     connect(this, &QObject::destroyed, [] { UnregisterOpenForm(QStringLiteral("frmGetPass")); });
 }
@@ -167,10 +173,12 @@ bool frmGetPass::eventFilter(QObject *watched, QEvent *event)
             ShowHelpTopic(QStringLiteral("Html\\login.htm"));
             return true;
         }
-        if (key->key() == Qt::Key_Escape) {
-            cmdCancel->click();
-            return true;
-        }
+    } else if (event->type() == QEvent::FocusOut && watched == txtUserID) {
+        // Leaving the code box by Tab or the mouse checks the code; a code
+        // of 0 keeps the focus there.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason)
+            QMetaObject::invokeMethod(this, [this] { validateUserCode(); }, Qt::QueuedConnection);
     } else if (event->type() == QEvent::FocusIn) {
         if (watched == txtInputPass)
             txtInputPass->clear();
@@ -207,6 +215,13 @@ bool frmGetPass::validateUserCode()
         ShowMessage(e.userMessage(), MsgCritical, MessageTitle::SystemMessage);
     }
     return true;
+}
+
+void frmGetPass::reject()
+{
+    // Cancel, Esc anywhere in the window: the program ends.
+    QDialog::reject();
+    endProcess();
 }
 
 void frmGetPass::ok()

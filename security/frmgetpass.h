@@ -30,6 +30,8 @@ public:
     // Leaving the code box: checks the code and shows who it is.
     bool validateUserCode();
     void ok();
+    // Cancel and Esc: the window closes and the program ends.
+    void reject() override;
 
     // Logs in from the command line (words 1 and 2: code and transformed
     // password). False leaves the main window without menus.

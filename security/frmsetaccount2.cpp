@@ -3,6 +3,7 @@
 #include "db/connection.h"
 #include "security/access.h"
 #include "security/frmusersinthisapp.h"
+#include "session/accessitems.h"
 #include "session/connections.h"
 #include "session/globals.h"
 #include "ui/appearance.h"
@@ -39,6 +40,8 @@
 namespace {
 
 const QString kRootKey = QStringLiteral("R");
+// The branch of the screens' own items (no menu name gives such a key).
+const QString kItemsKey = QStringLiteral("~ITEMS");
 // Right nodes under a leaf item: key suffix, text, access flag.
 struct RightKind {
     const char *suffix;
@@ -207,6 +210,42 @@ QList<MenuItemRight> MenuRightsFromDigits(const QString &digits, const QList<Men
     return rights;
 }
 
+QList<RightsTreeNode> ScreenItemNodes()
+{
+    // After every menu node: the rights digits of the menu leaves keep their
+    // places, the screens' items take the digits after them.
+    QList<RightsTreeNode> nodes;
+    nodes.append({kItemsKey, kRootKey, QString(), QStringLiteral("دسترسي هاي درون صفحات")});
+    QSet<QString> screens;
+    for (const ScreenAccessItem &item : ScreenAccessItems()) {
+        const QString screenKey = QStringLiteral("~S:") + item.screenText();
+        if (!screens.contains(screenKey)) {
+            screens.insert(screenKey);
+            nodes.append({screenKey, kItemsKey, QString(), item.screenCaptionText()});
+        }
+        nodes.append({QStringLiteral("~I:") + item.nameText(), screenKey, item.nameText(), item.captionText()});
+    }
+    return nodes;
+}
+
+QList<RightsTreeNode> AccessRightsTree(const QList<MenuItemSpec> &menu) { return RightsTreeNodes(menu) + ScreenItemNodes(); }
+
+QList<MenuItemRight> AccessRightsFromDigits(const QString &digits, const QList<MenuItemSpec> &menu)
+{
+    QList<MenuItemRight> rights = MenuRightsFromDigits(digits, menu);
+    const qsizetype first = RightsLeafItems(RightsTreeNodes(menu)).size();
+    const QList<ScreenAccessItem> &items = ScreenAccessItems();
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        int flags = 0;
+        if (first + i < digits.size())
+            for (const RightKind &r : kRights)
+                if (DigitGrants(digits.at(first + i).toUpper(), r.flag))
+                    flags |= r.flag;
+        rights.append({items.at(i).nameText(), flags});
+    }
+    return rights;
+}
+
 void WriteMenuRights(Connection &common, int userId, const QString &userName, qint64 systemLocationSerial, const QString &digits)
 {
     Transaction t(common);
@@ -221,16 +260,20 @@ void WriteMenuRights(Connection &common, int userId, const QString &userName, qi
                     {userId, systemLocationSerial, QVariant()});
 
     QHash<QString, QList<int>> numbers; // lower-case item name -> access numbers
-    const RowSet items = common.rows(QStringLiteral("SELECT AccessNO, Name FROM uAccess WHERE SystemID = ? AND Type = 'Mnu'"), {system});
+    const RowSet items = common.rows(QStringLiteral("SELECT AccessNO, Name FROM uAccess WHERE SystemID = ?"), {system});
     for (int i = 0; i < items.size(); ++i)
         numbers[items.value(i, 1).toString().toLower()] << items.value(i, 0).toInt();
 
-    common.exec(QStringLiteral("DELETE FROM uUserAccess WHERE UserID = ? AND SystemLocationSN = ? AND SystemID = ? "
-                               "AND AccessNO IN (SELECT AccessNO FROM uAccess WHERE SystemID = ? AND Type = 'Mnu')"),
-                {userId, systemLocationSerial, system, system});
+    // The items the tree manages are written anew; rows of other items (an
+    // alert or screen registered by hand) are kept.
+    const QList<MenuItemRight> rights = AccessRightsFromDigits(digits, MenuTable());
+    for (const MenuItemRight &right : rights)
+        for (int accessNo : numbers.value(right.itemName.toLower()))
+            common.exec(QStringLiteral("DELETE FROM uUserAccess WHERE UserID = ? AND SystemLocationSN = ? AND SystemID = ? AND AccessNO = ?"),
+                        {userId, systemLocationSerial, system, accessNo});
     const QString insert = QStringLiteral("INSERT INTO uUserAccess (UserID, SystemLocationSN, SystemID, AccessNO, Enabled, Ins, Upd, Del) "
                                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-    for (const MenuItemRight &right : MenuRightsFromDigits(digits, MenuTable())) {
+    for (const MenuItemRight &right : rights) {
         const int f = right.flags;
         for (int accessNo : numbers.value(right.itemName.toLower()))
             common.exec(insert, {userId, systemLocationSerial, system, accessNo, (f & 1) ? 1 : 0, (f & 2) ? 1 : 0, (f & 4) ? 1 : 0,
@@ -508,7 +551,7 @@ void frmSetAccount2::buildTree()
     auto *root = new QTreeWidgetItem(TreeView1, {QStringLiteral("منوي سيستم پرسنلي ") + GetCompanyName()});
     root->setData(0, KeyRole, kRootKey);
     m_nodes.insert(kRootKey, root);
-    const QList<RightsTreeNode> nodes = RightsTreeNodes(MenuTable());
+    const QList<RightsTreeNode> nodes = AccessRightsTree(MenuTable());
     for (const RightsTreeNode &n : nodes) {
         auto *item = new QTreeWidgetItem(m_nodes.value(n.parentKey, root), {n.caption});
         item->setData(0, KeyRole, n.key);

@@ -67,9 +67,18 @@ struct MenuItemRight {
 };
 QList<MenuItemRight> MenuRightsFromDigits(const QString &digits, const QList<MenuItemSpec> &menu);
 
+// The screens' own access items (data-view tables, buttons, alerts) as a
+// branch of the tree after the menu: a node per screen, a leaf per item.
+QList<RightsTreeNode> ScreenItemNodes();
+// The whole rights tree: the menu's nodes, then the screens' items.
+QList<RightsTreeNode> AccessRightsTree(const QList<MenuItemSpec> &menu);
+// Rights of every access item from a rights string: the menu's as above,
+// then each screen item from the digit after the menu leaves'.
+QList<MenuItemRight> AccessRightsFromDigits(const QString &digits, const QList<MenuItemSpec> &menu);
+
 // Keeps the common database's rights of a user at a system location in step
 // with a rights string (one transaction, on `common`): the user's rows of
-// menu items (type 'Mnu') are replaced, rows of other items kept. The user
+// every access item are replaced by those the string grants. The user
 // and the user's place at the location are added when missing (`userName`
 // for the user list). Throws DbError.
 void WriteMenuRights(Connection &common, int userId, const QString &userName, qint64 systemLocationSerial, const QString &digits);

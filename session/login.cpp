@@ -30,6 +30,14 @@ bool VerifyUser(Connection &security, const QString &userCode, const QString &tr
     return VerifyTransformedPassword(hash, transformedPassword);
 }
 
+bool RegistrationAllowsLogin(bool active, const QString &startTime, const QString &endTime, const QString &now)
+{
+    const QString start = startTime.trimmed();
+    const QString end = endTime.trimmed();
+    const QString t = now.trimmed();
+    return active && !t.isEmpty() && start <= t && t <= end;
+}
+
 LoginOutcome CheckSystemLocation(const QString &userCode, const LoginHooks &hooks)
 {
     ProcessGlobals &g = Globals();
@@ -72,6 +80,17 @@ LoginOutcome CheckSystemLocation(const QString &userCode, const LoginHooks &hook
         g.CompanyAppId = app.value(0, 0).toInt();
         if (app.value(0, 1).toInt() == 0) {
             ShowMessage(QStringLiteral("اين سيستم در اين شركت غير فعال شده است"), MsgCritical, MessageTitle::Error);
+            return LoginOutcome::EndProcess;
+        }
+
+        // The user's own registration here: missing (deleted), inactive or
+        // outside its hours, the user may not work with the system.
+        const RowSet registration = g.SecurityConnection->rows(
+            QStringLiteral("SELECT UserActive, UserStartTime, UserEndTime FROM AppUsers WHERE UserID = ? AND App = ?"), {code.toLongLong(), g.CompanyAppId});
+        const QString now = g.SecurityConnection->scalar(g.SecurityConnection->dialect().serverTimeQuery()).toString();
+        if (registration.isEmpty()
+            || !RegistrationAllowsLogin(registration.value(0, 0).toInt() != 0, registration.value(0, 1).toString(), registration.value(0, 2).toString(), now)) {
+            ShowMessage(QStringLiteral("اجازه كار با سيستم را نداريد"), MsgCritical, MessageTitle::Error);
             return LoginOutcome::EndProcess;
         }
 

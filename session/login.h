@@ -29,6 +29,11 @@ struct LoginHooks {
     std::function<bool(const QString &userCode, qint64 &serial, QString &text)> chooseLocation;
 };
 
+// The user's registration for this system in the company lets them in now:
+// it is active and the time of day (hh:mm:ss, the server's clock) lies
+// between its start and end, both included.
+bool RegistrationAllowsLogin(bool active, const QString &startTime, const QString &endTime, const QString &now);
+
 // After a verified login: the checks in their order, with their messages
 // (through ShowMessage). Sets the process-wide values on success.
 LoginOutcome CheckSystemLocation(const QString &userCode, const LoginHooks &hooks);

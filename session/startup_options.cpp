@@ -28,9 +28,7 @@ StartupOptions ParseStartupOptions(const QStringList &arguments)
         } else if (a.startsWith(QLatin1String("--"))) {
             o.error = QStringLiteral("unknown option %1").arg(a);
         } else if (o.loginWords.size() < 5) {
-            o.loginWords << a;
-        } else {
-            o.error = QStringLiteral("more than five login words");
+            o.loginWords << a; // words after the fifth are not used
         }
         if (!o.error.isEmpty())
             break;

@@ -8,13 +8,20 @@
 #include "report/tablereport.h"
 #include "reports/rpthokm.h"
 #include "reports/rptpersonellist.h"
+#include "security/access.h"
 #include "security/password.h"
+#include "session/accessitems.h"
+#include "session/connections.h"
+#include "session/globals.h"
+#include "session/login.h"
 #include "session/menutable.h"
+#include "session/rights.h"
 #include "session/startup_options.h"
 #include "tools/demo.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QSettings>
 #include <QStringList>
 #include <QTextStream>
 
@@ -50,6 +57,12 @@ const char *kUsage =
     "                     set a user's password\n"
     "  user token CODE [--password-stdin]\n"
     "                     print the second word of a command-line login (personnel CODE WORD)\n"
+    "  user rights CODE [--location SN]\n"
+    "                     the user's effective right on every access item at the location\n"
+    "                     (default: the user's only location, else 1)\n"
+    "  user verify CODE [--location SN] --password-stdin\n"
+    "                     run the program's login checks for the user: exit 0, or 1 with the\n"
+    "                     message the program would show\n"
     "  demo --employees N [--seed S]\n"
     "                     fill the personnel database with N realistic sample employees\n"
     "  report --list      the report layouts that run without a window, with their parameters\n"
@@ -270,8 +283,8 @@ int run(const QStringList &argv)
         if (!ok)
             return fail(QStringLiteral("a number was expected"));
         o.adminName = a.values.value(QStringLiteral("--admin-name"), o.adminName);
-        for (const MenuItemSpec &item : MenuTable())
-            o.menuItems << qMakePair(item.nameText(), item.captionText());
+        for (const AccessItemRow &item : AllAccessItems())
+            o.accessItems << AccessItemDef{item.name, item.caption, item.type};
         o.companyName = a.values.value(QStringLiteral("--company-name"), o.companyName);
         // Refuse before asking for a password that would not be used.
         if (!o.force) {
@@ -293,7 +306,7 @@ int run(const QStringList &argv)
     }
     if (command == QLatin1String("user")) {
         if (a.words.size() != 2)
-            return fail(QStringLiteral("usage: user add CODE --name NAME ... | user passwd CODE | user token CODE"));
+            return fail(QStringLiteral("usage: user add CODE --name NAME ... | user passwd CODE | user token CODE | user rights CODE | user verify CODE"));
         const int code = a.words.at(1).toInt(&ok);
         if (!ok || code <= 0 || code > 9999)
             return fail(QStringLiteral("a user code is a number 1..9999"));
@@ -332,6 +345,92 @@ int run(const QStringList &argv)
             if (!password)
                 return fail(error);
             std::printf("%s\n", qPrintable(TransformPassword(QString::number(code), *password)));
+            return 0;
+        }
+        if (a.words.at(0) == QLatin1String("rights") || a.words.at(0) == QLatin1String("verify")) {
+            // The program's own start-up connections and login steps.
+            ProcessGlobals &g = Globals();
+            // The connections close before the program's SQL drivers go.
+            struct CloseAll {
+                ~CloseAll()
+                {
+                    CloseConnection(Globals().MainConnection);
+                    CloseConnection(Globals().CommonConnection);
+                    CloseConnection(Globals().SecurityConnection);
+                }
+            } closeAll;
+            g.target = *target;
+            g.ExeBaseName = QStringLiteral("personnel");
+            g.programFolder = QCoreApplication::applicationDirPath();
+            QStringList messages;
+            SetMessageHandler([&messages](const QString &text, int, const QString &title) {
+                messages << (title.isEmpty() ? text : title + QStringLiteral(": ") + text);
+                return 0;
+            });
+            const auto said = [&messages] {
+                for (const QString &m : std::as_const(messages))
+                    std::fprintf(stderr, "%s\n", qPrintable(m));
+            };
+            if (!OpenSecurityConnection() || !OpenCommonConnection()) {
+                said();
+                return 1;
+            }
+            qint64 location = toInt(a, QStringLiteral("--location"), 0, &ok);
+            if (!ok)
+                return fail(QStringLiteral("a number was expected"));
+            LoginHooks hooks;
+            hooks.chooseLocation = [location](const QString &, qint64 &serial, QString &) {
+                serial = location;
+                return location > 0;
+            };
+            if (a.words.at(0) == QLatin1String("verify")) {
+                if (!a.flags.contains(QStringLiteral("--password-stdin")))
+                    return fail(QStringLiteral("verify reads the password from standard input: --password-stdin"));
+                const auto password = readPassword(true, &error);
+                if (!password)
+                    return fail(error);
+                PrepareVerifier();
+                if (!VerifyUser(*g.SecurityConnection, QString::number(code), TransformPassword(QString::number(code), *password))) {
+                    std::fprintf(stderr, "%s\n", qPrintable(QStringLiteral("كد كاربر يا رمز عبور درست نيست")));
+                    return 1;
+                }
+                if (CheckSystemLocation(QString::number(code), hooks) != LoginOutcome::LoggedIn) {
+                    said();
+                    if (messages.isEmpty())
+                        std::fprintf(stderr, "%s\n", qPrintable(QStringLiteral("اجازه كار با سيستم را نداريد")));
+                    return 1;
+                }
+                std::printf("%s\n", qPrintable(QStringLiteral("user %1 may log in at location %2 (%3)").arg(code).arg(g.SystemLocationSerial).arg(g.SystemLocationText)));
+                return 0;
+            }
+            // rights: the location as the login would take it.
+            if (location <= 0) {
+                QVariantList count{ApplicationNumber, QString::number(code)};
+                g.CommonConnection->CallSP(QStringLiteral("_sp_Count_SystemLocation"), count);
+                QVariantList info{ApplicationNumber, QString::number(code)};
+                location = count.value(2).toInt() == 1 && g.CommonConnection->CallSP(QStringLiteral("_sp_GetSystemLocationInfo"), info) == 0
+                    ? info.value(2).toLongLong()
+                    : 1;
+            }
+            AccessList list;
+            {
+                QSettings ini(StartInfoFile(), QSettings::IniFormat);
+                QList<int> codes;
+                for (const QString &c : ini.value(QStringLiteral("Access/SuperUsers")).toString().split(QLatin1Char(','), Qt::SkipEmptyParts))
+                    codes << c.trimmed().toInt();
+                list.setSuperUserCodes(codes);
+                list.IsSuperUser = list.isSuperUserCode(code);
+            }
+            if (!RefreshAccess(list, *g.CommonConnection, ApplicationNumber, code, location))
+                return fail(QStringLiteral("the rights could not be read"));
+            std::printf("user %d at location %lld%s\n", code, location, list.IsSuperUser ? " (super user: every right)" : "");
+            for (const AccessItemRow &item : AllAccessItems()) {
+                const int f = list.GetAccessFlags(item.name);
+                const QString shown = f == 255 ? QStringLiteral("VAED")
+                                               : QString(QLatin1Char((f & 1) ? 'V' : '-')) + QLatin1Char((f & 2) ? 'A' : '-')
+                                                     + QLatin1Char((f & 4) ? 'E' : '-') + QLatin1Char((f & 8) ? 'D' : '-');
+                std::printf("%-28s %-3s %s  %s\n", qPrintable(item.name), qPrintable(item.type), qPrintable(shown), qPrintable(item.caption));
+            }
             return 0;
         }
         return fail(QStringLiteral("unknown user command %1").arg(a.words.at(0)));

@@ -24,6 +24,12 @@ QString &settingsFile()
     return f;
 }
 
+QString &machineFile()
+{
+    static QString f;
+    return f;
+}
+
 const QHash<QString, QString> &defaults()
 {
     static const QHash<QString, QString> d{
@@ -41,6 +47,17 @@ std::unique_ptr<QSettings> userStore()
     return std::make_unique<QSettings>(QSettings::UserScope, QStringLiteral("ZOQ"), QStringLiteral("Personnel"));
 }
 
+// The machine-wide values: the site's defaults for every user of the
+// workstation (none while tests name a user file without a machine file).
+std::unique_ptr<QSettings> machineStore()
+{
+    if (!machineFile().isEmpty())
+        return std::make_unique<QSettings>(machineFile(), QSettings::IniFormat);
+    if (!settingsFile().isEmpty())
+        return nullptr;
+    return std::make_unique<QSettings>(QSettings::SystemScope, QStringLiteral("ZOQ"), QStringLiteral("Personnel"));
+}
+
 } // namespace
 
 QColor ColorFromNumber(qint64 n)
@@ -53,18 +70,20 @@ qint64 NumberFromColor(const QColor &c)
     return qint64(c.red()) | (qint64(c.green()) << 8) | (qint64(c.blue()) << 16);
 }
 
-void SetAppearanceSettingsFile(const QString &path) { settingsFile() = path; }
+void SetAppearanceSettingsFile(const QString &path, const QString &machinePath)
+{
+    settingsFile() = path;
+    machineFile() = machinePath;
+}
 
 QString ReadSetting(const QString &valueName)
 {
-    if (settingsFile().isEmpty()) {
-        QSettings machine(QSettings::SystemScope, QStringLiteral("ZOQ"), QStringLiteral("Personnel"));
-        if (machine.contains(valueName))
-            return machine.value(valueName).toString();
-    }
+    // What the user saved wins; the machine-wide value is the default.
     auto store = userStore();
     if (store->contains(valueName))
         return store->value(valueName).toString();
+    if (auto machine = machineStore(); machine && machine->contains(valueName))
+        return machine->value(valueName).toString();
     // Only the missing value gets its default; the others stay as saved.
     const QString fallback = defaults().value(valueName);
     store->setValue(valueName, fallback);

@@ -13,11 +13,13 @@ class QWidget;
 QColor ColorFromNumber(qint64 number);
 qint64 NumberFromColor(const QColor &color);
 
-// The settings file (tests, a site's shared file); empty: the platform's
-// per-user store under ZOQ/Personnel, machine-wide values read first.
-void SetAppearanceSettingsFile(const QString &path);
-// A value; a missing one is written with its default (only that one) and
-// the default is returned. A store that cannot be written still answers.
+// The settings file (tests, a site's shared file) and the file of the
+// machine-wide values; empty: the platform's per-user and machine-wide
+// stores under ZOQ/Personnel (a user file without a machine file: none).
+void SetAppearanceSettingsFile(const QString &path, const QString &machinePath = QString());
+// A value: the user's own, else the machine-wide one, else the built-in
+// default, which is then written to the user's store (only that value). A
+// store that cannot be written still answers.
 QString ReadSetting(const QString &valueName);
 bool WriteSetting(const QString &valueName, const QString &value);
 

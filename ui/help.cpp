@@ -13,6 +13,18 @@ QString HelpFolder()
     return QDir(Globals().programFolder).filePath(QStringLiteral("help"));
 }
 
+namespace {
+
+QPointer<QWidget> &helpOwner()
+{
+    static QPointer<QWidget> owner;
+    return owner;
+}
+
+} // namespace
+
+void SetHelpOwner(QWidget *owner) { helpOwner() = owner; }
+
 bool ShowHelpTopic(const QString &topic)
 {
     const QString relative = QString(topic).replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -20,8 +32,15 @@ bool ShowHelpTopic(const QString &topic)
     if (relative.contains(QLatin1String("..")) || !QFileInfo(path).isFile())
         return false;
     static QPointer<QTextBrowser> window;
+    if (window && window->parentWidget() != helpOwner()) {
+        window->close();
+        delete window;
+    }
     if (!window) {
-        window = new QTextBrowser;
+        // A window of its own that belongs to the main window: it closes
+        // with the program instead of keeping it alive.
+        window = new QTextBrowser(helpOwner());
+        window->setWindowFlag(Qt::Window);
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->setObjectName(QStringLiteral("helpWindow"));
         window->setLayoutDirection(Qt::RightToLeft);

@@ -9,6 +9,7 @@
 #include "security/frmmnunameverify.h"
 #include "session/connections.h"
 #include "session/globals.h"
+#include "session/accessitems.h"
 #include "session/menutable.h"
 #include "tests/support/recordingprompts.h"
 #include "tests/support/test_target.h"
@@ -17,6 +18,11 @@
 
 #include <QAction>
 #include <QMdiArea>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QTime>
+#include <QVBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QtTest>
@@ -38,8 +44,8 @@ private Q_SLOTS:
         InitOptions o;
         o.adminPassword = QStringLiteral("p");
         o.force = true;
-        for (const MenuItemSpec &item : MenuTable())
-            o.menuItems << qMakePair(item.nameText(), item.captionText());
+        for (const AccessItemRow &item : AllAccessItems())
+            o.accessItems << AccessItemDef{item.name, item.caption, item.type};
         provisioning::init(m_t->target(), o);
         ProcessGlobals &g = Globals();
         g.target = m_t->target();
@@ -186,6 +192,115 @@ private Q_SLOTS:
         const int items = common->scalar(QStringLiteral("SELECT COUNT(*) FROM uAccess")).toInt();
         tool.insertNewItems(); // nothing new the second time
         QCOMPARE(common->scalar(QStringLiteral("SELECT COUNT(*) FROM uAccess")).toInt(), items);
+    }
+
+    // The help window belongs to the main window: closing the program closes
+    // it (it no longer keeps the process and its lock alive).
+    void helpClosesWithTheProgram()
+    {
+        QDir(m_program.path()).mkpath(QStringLiteral("help/Html"));
+        QFile page(m_program.filePath(QStringLiteral("help/Html/index.htm")));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write("<html><head><title>راهنما</title></head><body>فهرست</body></html>");
+        page.close();
+        auto *main = new MDIfrmPersonel;
+        main->show();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        QTest::keyClick(main, Qt::Key_F1);
+        QTextBrowser *help = nullptr;
+        for (QWidget *w : QApplication::allWidgets())
+            if (w->objectName() == QLatin1String("helpWindow") && w->isVisible())
+                help = qobject_cast<QTextBrowser *>(w);
+        QVERIFY(help);
+        QCOMPARE(help->window()->parentWidget(), main);
+        QPointer<QTextBrowser> alive(help);
+        QVERIFY(main->close());
+        QVERIFY(!alive || !alive->isVisible());
+        delete main;
+        QVERIFY(!alive);
+    }
+
+    // The status bar: the clock moves, NUM and CAPS follow what is typed,
+    // the version panel has its tool tip.
+    void statusBarPanels()
+    {
+        MDIfrmPersonel main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QCOMPARE(main.statusText(QStringLiteral("NUM")), QStringLiteral("NUM"));
+        QCOMPARE(main.statusText(QStringLiteral("CAPS")), QStringLiteral("CAPS"));
+        auto *caps = main.findChild<QLabel *>(QStringLiteral("CAPS"));
+        auto *num = main.findChild<QLabel *>(QStringLiteral("NUM"));
+        QVERIFY(caps && num);
+        QVERIFY(!caps->isEnabled());
+        QTest::keyClick(&main, 'A'); // an upper-case letter without Shift
+        QVERIFY(caps->isEnabled());
+        QTest::keyClick(&main, 'a');
+        QVERIFY(!caps->isEnabled());
+        QTest::keyClick(&main, Qt::Key_Home, Qt::KeypadModifier);
+        QVERIFY(!num->isEnabled());
+        QTest::keyClick(&main, Qt::Key_7, Qt::KeypadModifier);
+        QVERIFY(num->isEnabled());
+        main.setStatusText(QStringLiteral("MyTime"), QStringLiteral("--:--"));
+        QTRY_COMPARE_WITH_TIMEOUT(main.statusText(QStringLiteral("MyTime")), QTime::currentTime().toString(QStringLiteral("HH:mm")), 3000);
+        main.setStatusText(QStringLiteral("Version"), QStringLiteral("نسخه : 1.2.3"));
+        QCOMPARE(main.findChild<QLabel *>(QStringLiteral("Version"))->toolTip(), QStringLiteral("نسخه : 1.2.3"));
+    }
+
+    // Ctrl+P opens the employee file even while a data view has the focus;
+    // the view's print does not take the menu's key.
+    void menuKeysWinOverDataViews()
+    {
+        auto personnel = m_t->open(DatabaseKind::Personnel);
+        int printed = 0;
+        CXDataView::setPrintHandler([&printed](CXDataView &) { ++printed; });
+        std::unique_ptr<CXDataView> view;
+        RegisterScreen(QStringLiteral("frmcity"), [&](ScreenHost &) -> QWidget * {
+            auto *w = new QWidget;
+            auto *l = new QVBoxLayout(w);
+            auto *grid = new QWidget(w);
+            auto *commands = new QWidget(w);
+            l->addWidget(grid);
+            l->addWidget(commands);
+            view = std::make_unique<CXDataView>(*personnel);
+            view->Init(grid, nullptr, commands, nullptr, 255);
+            view->setTableName(QStringLiteral("city"));
+            view->setAccessRight(15);
+            view->addField(QStringLiteral("Cityname"), QStringLiteral("TextBox")).Caption = QStringLiteral("نام شهر");
+            view->Refresh();
+            return w;
+        });
+        RegisterScreen(QStringLiteral("frmPersonnel"), [](ScreenHost &) -> QWidget * { return new QWidget; });
+        // A user who may open both windows.
+        AccessList::instance().setRows({{u"mnu1"_s, u"1"_s, u"0"_s, u"0"_s, u"0"_s},
+                                        {u"mnu106"_s, u"1"_s, u"0"_s, u"0"_s, u"0"_s},
+                                        {u"mnuCity"_s, u"1"_s, u"1"_s, u"1"_s, u"1"_s}});
+        {
+            MDIfrmPersonel main;
+            main.ApplyMenuAccess();
+            main.show();
+            QVERIFY(QTest::qWaitForWindowActive(&main));
+            main.menuAction(QStringLiteral("mnuCity"))->trigger();
+            QVERIFY(view && view->Grid());
+            view->Grid()->setFocus();
+            QVERIFY(view->Grid()->hasFocus());
+            QTest::keyClick(view->Grid(), Qt::Key_P, Qt::ControlModifier);
+            bool employeeFile = false;
+            for (QMdiSubWindow *sub : main.mdiArea()->subWindowList())
+                if (sub->objectName().compare(QLatin1String("frmPersonnel"), Qt::CaseInsensitive) == 0)
+                    employeeFile = true;
+            QVERIFY(employeeFile);
+            QCOMPARE(printed, 0);
+            // The view's own keys still work: F5 refreshes, its Print button prints.
+            QTest::mouseClick(view->commandButton(CmdPrint), Qt::LeftButton);
+            QCOMPARE(printed, 1);
+            view.reset();
+        }
+        view.reset();
+        AccessList::instance().clear();
+        CXDataView::setPrintHandler({});
+        RegisterScreen(QStringLiteral("frmcity"), {});
+        RegisterScreen(QStringLiteral("frmPersonnel"), {});
     }
 };
 

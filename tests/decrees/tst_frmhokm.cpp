@@ -8,10 +8,13 @@
 #include "calendar/shamsi.h"
 #include "calendar/shamsid.h"
 #include "db/connection.h"
+#include "db/provision.h"
 #include "decrees/decreerules.h"
 #include "decrees/frmhokm.h"
 #include "security/access.h"
 #include "session/globals.h"
+#include "session/accessitems.h"
+#include "session/rights.h"
 #include "tests/support/recordingprompts.h"
 #include "tests/support/test_target.h"
 #include "tools/demo.h"
@@ -108,6 +111,15 @@ private Q_SLOTS:
         REQUIRE_TEST_TARGET();
         m_t = std::make_unique<TestTarget>();
         m_t->init();
+        {
+            // The program's access items, registered before the sample users
+            // (2 every right, 3 view only, 4 view and add) are given theirs.
+            auto common = m_t->open(DatabaseKind::Common);
+            QList<AccessItemDef> items;
+            for (const AccessItemRow &item : AllAccessItems())
+                items << AccessItemDef{item.name, item.caption, item.type};
+            provisioning::registerAccessItems(*common, items);
+        }
         DemoOptions o;
         o.employees = 40;
         FillDemoData(m_t->target(), o);
@@ -144,6 +156,50 @@ private Q_SLOTS:
         m_answer = true;
         if (m_c)
             m_c->exec(QStringLiteral("UPDATE Initial SET CloseMonth = ''"));
+    }
+
+    // Ordinary users work by the rights they were given, with no super user
+    // involved: all rights issue a decree, view only sees decrees and changes
+    // nothing, view and add adds but neither edits nor withdraws.
+    void ordinaryUsersByTheirRights_data()
+    {
+        QTest::addColumn<int>("user");
+        QTest::addColumn<QList<bool>>("enabled"); // new, edit, delete
+        QTest::newRow("user 2: every right") << 2 << QList<bool>{true, true, true};
+        QTest::newRow("user 3: view only") << 3 << QList<bool>{false, false, false};
+        QTest::newRow("user 4: view and add") << 4 << QList<bool>{true, false, false};
+    }
+
+    void ordinaryUsersByTheirRights()
+    {
+        QFETCH(int, user);
+        QFETCH(QList<bool>, enabled);
+        AccessList &access = AccessList::instance();
+        access.IsSuperUser = false;
+        auto common = m_t->open(DatabaseKind::Common);
+        QVERIFY(RefreshAccess(access, *common, ApplicationNumber, user, 1));
+        {
+            FrmHokm w;
+            w.show();
+            const qint64 person = activeEmployee(6);
+            QVERIFY(w.chooseEmployee(person));
+            const QList<int> commands{int(CmdNew), int(CmdEdit), int(CmdDelete)};
+            for (int i = 0; i < commands.size(); ++i)
+                QCOMPARE(w.decrees().commandButton(commands.at(i))->isEnabled(), enabled.at(i));
+            if (enabled.at(0)) {
+                const qint64 before = count(QStringLiteral("SELECT COUNT(*) FROM Ahkam WHERE PersonelID = ?"), {person});
+                QTest::mouseClick(w.decrees().commandButton(CmdNew), Qt::LeftButton);
+                completeNewDecree(w, m_year + QStringLiteral("1101"));
+                QVERIFY2(w.decrees().Save(), qPrintable(m_messages.join(QLatin1Char('|'))));
+                QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Ahkam WHERE PersonelID = ?"), {person}), before + 2);
+                // Withdrawn again for the next row of the table.
+                m_c->exec(QStringLiteral("DELETE FROM MazayaAhkam WHERE AhkamId IN (SELECT AhkamId FROM Ahkam WHERE PersonelID = ? AND DateStart = ?)"),
+                          {person, m_year + QStringLiteral("1101")});
+                m_c->exec(QStringLiteral("DELETE FROM Ahkam WHERE PersonelID = ? AND DateStart = ?"), {person, m_year + QStringLiteral("1101")});
+            }
+        }
+        access.clear();
+        access.IsSuperUser = true;
     }
 
     void listsSalaryDecreesNewestFirstWithTotals()

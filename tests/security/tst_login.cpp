@@ -8,6 +8,7 @@
 #include "security/frmgetpass.h"
 #include "security/password.h"
 #include "session/connections.h"
+#include "session/accessitems.h"
 #include "session/globals.h"
 #include "session/menutable.h"
 #include "tests/support/recordingprompts.h"
@@ -17,6 +18,8 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QTableView>
+#include <QTimer>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -50,6 +53,19 @@ class TestLogin : public QObject {
         box->setText(text);
     }
 
+    // Types a user's code and password into the window and presses Enter,
+    // as a clerk does.
+    void logInAs(frmGetPass &login, const QString &code, const QString &password)
+    {
+        login.show();
+        QVERIFY(QTest::qWaitForWindowActive(&login));
+        login.txtUserID->setFocus();
+        QTest::keyClicks(login.txtUserID, code);
+        QTest::keyClick(login.txtUserID, Qt::Key_Return);
+        QTest::keyClicks(login.txtInputPass, password);
+        QTest::keyClick(login.txtInputPass, Qt::Key_Return);
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -58,8 +74,8 @@ private Q_SLOTS:
         InitOptions o;
         o.adminPassword = QStringLiteral("admin-pass");
         o.force = true;
-        for (const MenuItemSpec &item : MenuTable())
-            o.menuItems << qMakePair(item.nameText(), item.captionText());
+        for (const AccessItemRow &item : AllAccessItems())
+            o.accessItems << AccessItemDef{item.name, item.caption, item.type};
         provisioning::init(m_t->target(), o);
         provisioning::UserOptions viewer;
         viewer.code = 2;
@@ -262,6 +278,126 @@ private Q_SLOTS:
         security->exec(QStringLiteral("UPDATE CompanyApp SET Active = 1"));
         // No registration at all.
         security->exec(QStringLiteral("UPDATE CompanyApp SET CompanyID = CompanyID"));
+    }
+
+    // The user's registration decides: gone, switched off or outside its
+    // hours, the user is refused with the message of a refused location.
+    void registrationDecidesTheLogin_data()
+    {
+        QTest::addColumn<QString>("change"); // on AppUsers of user 2; empty: none
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("active, all day") << QString() << true;
+        QTest::newRow("switched off") << u"UPDATE AppUsers SET UserActive = 0 WHERE UserID = 2"_s << false;
+        QTest::newRow("outside its hours") << u"hours"_s << false;
+        QTest::newRow("registration deleted") << u"DELETE FROM AppUsers WHERE UserID = 2"_s << false;
+    }
+
+    void registrationDecidesTheLogin()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, allowed);
+        auto security = m_t->open(DatabaseKind::Security);
+        const RowSet before = security->rows(QStringLiteral("SELECT App, UserStartTime, UserEndTime, UserActive, UserAccessString, UserRights FROM AppUsers WHERE UserID = 2"));
+        QCOMPARE(before.size(), 1);
+        if (change == QLatin1String("hours")) {
+            // An hour that is not now on the server's clock.
+            const QString now = security->scalar(security->dialect().serverTimeQuery()).toString();
+            const bool morning = now < QLatin1String("12:00:00");
+            security->exec(QStringLiteral("UPDATE AppUsers SET UserStartTime = ?, UserEndTime = ? WHERE UserID = 2"),
+                           {morning ? u"20:00:00"_s : u"01:00:00"_s, morning ? u"21:00:00"_s : u"02:00:00"_s});
+        } else if (!change.isEmpty()) {
+            security->exec(change);
+        }
+        MDIfrmPersonel main;
+        frmGetPass login(&main);
+        logInAs(login, QStringLiteral("2"), QStringLiteral("view-pass"));
+        ProcessGlobals &g = Globals();
+        if (allowed) {
+            QCOMPARE(login.result(), int(QDialog::Accepted));
+            QCOMPARE(m_ends, 0);
+            QVERIFY(g.MainConnection && g.MainConnection->State() == 1);
+        } else {
+            QCOMPARE(m_ends, 1);
+            QVERIFY(m_messages.contains(QStringLiteral("اجازه كار با سيستم را نداريد")));
+            QVERIFY(!g.MainConnection);
+            QVERIFY(!main.menuAction(QStringLiteral("mnu106"))->isVisible());
+        }
+        security->exec(QStringLiteral("DELETE FROM AppUsers WHERE UserID = 2"));
+        security->exec(QStringLiteral("INSERT INTO AppUsers (UserID, App, UserStartTime, UserEndTime, UserActive, UserAccessString, UserRights) "
+                                      "VALUES (2, ?, ?, ?, ?, ?, ?)"),
+                       before.rows.constFirst());
+    }
+
+    // Esc with the focus anywhere in the window ends the program, as Cancel.
+    void escapeEndsTheProgram()
+    {
+        MDIfrmPersonel main;
+        frmGetPass login(&main);
+        login.show();
+        QVERIFY(QTest::qWaitForWindowActive(&login));
+        login.cmdOk->setFocus();
+        QTest::keyClick(login.cmdOk, Qt::Key_Escape);
+        QCOMPARE(m_ends, 1);
+        QVERIFY(!login.isVisible());
+    }
+
+    // Leaving the code box checks it: no code keeps the focus there; a
+    // known code shows the user in the status bar.
+    void leavingTheCodeBoxChecksIt()
+    {
+        MDIfrmPersonel main;
+        frmGetPass login(&main);
+        login.show();
+        QVERIFY(QTest::qWaitForWindowActive(&login));
+        login.txtUserID->setFocus();
+        QTest::keyClick(login.txtUserID, Qt::Key_Tab);
+        QTRY_COMPARE(m_messages, QStringList{QStringLiteral("كد كاربر وارد نشده است")});
+        QTRY_VERIFY(login.txtUserID->hasFocus());
+        QTest::keyClicks(login.txtUserID, QStringLiteral("2"));
+        QTest::keyClick(login.txtUserID, Qt::Key_Tab);
+        QTRY_COMPARE(main.statusText(QStringLiteral("CurrentUser")), QStringLiteral("بيننده"));
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY(login.txtInputPass->hasFocus());
+    }
+
+    // The location window shows the server columns to a super user only,
+    // known by the code before any right is read.
+    void locationWindowShowsServersToSuperUsers()
+    {
+        for (const bool super : {false, true}) {
+            AccessList::instance().clear();
+            AccessList::instance().IsSuperUser = false;
+            AccessList::instance().setSuperUserCodes(super ? QList<int>{2} : QList<int>{});
+            frmGetPass::setChooseLocationHook({});
+            bool serverShown = !super;
+            bool seen = false;
+            QTimer::singleShot(0, this, [&] {
+                QWidget *dialog = QApplication::activeModalWidget();
+                QVERIFY(dialog);
+                auto *grid = dialog->findChild<QTableView *>();
+                QVERIFY(grid);
+                for (int c = 0; c < grid->model()->columnCount(); ++c)
+                    if (grid->model()->headerData(c, Qt::Horizontal).toString().trimmed() == QLatin1String("ServerIP")) {
+                        serverShown = !grid->isColumnHidden(c);
+                        seen = true;
+                    }
+                QTest::keyClick(dialog, Qt::Key_Return);
+            });
+            qint64 serial = 0;
+            QString text;
+            QVERIFY(frmGetPass::chooseLocation(QStringLiteral("2"), serial, text));
+            QVERIFY(seen);
+            QCOMPARE(serverShown, super);
+            QCOMPARE(serial, qint64(1));
+        }
+        AccessList::instance().setSuperUserCodes({});
+        AccessList::instance().IsSuperUser = false;
+        frmGetPass::setChooseLocationHook([this](const QString &, qint64 &serial, QString &text) {
+            ++m_choices;
+            serial = 1;
+            text = QStringLiteral("محل اول");
+            return true;
+        });
     }
 };
 

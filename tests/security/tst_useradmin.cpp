@@ -13,6 +13,7 @@
 #include "security/password.h"
 #include "session/connections.h"
 #include "session/globals.h"
+#include "session/accessitems.h"
 #include "session/menutable.h"
 #include "session/rights.h"
 #include "tests/support/recordingprompts.h"
@@ -53,7 +54,7 @@ class TestUserAdmin : public QObject {
     bool m_answer = false;
     int m_ends = 0;
     QTemporaryDir m_programFolder;
-    QStringList m_leaves; // menu items with rights, in digit order
+    QStringList m_leaves; // access items with rights (menu, then screen items), in digit order
 
     // A fresh session of the administrator (user 1).
     void loginAdministrator()
@@ -76,7 +77,7 @@ class TestUserAdmin : public QObject {
 
     static QString rightKey(const QString &item, const char *suffix)
     {
-        for (const RightsTreeNode &n : RightsTreeNodes(MenuTable()))
+        for (const RightsTreeNode &n : AccessRightsTree(MenuTable()))
             if (n.itemName == item)
                 return n.key + QLatin1String(suffix);
         return QString();
@@ -114,8 +115,8 @@ private Q_SLOTS:
         InitOptions o;
         o.adminPassword = QStringLiteral("admin-pass");
         o.force = true;
-        for (const MenuItemSpec &item : MenuTable())
-            o.menuItems << qMakePair(item.nameText(), item.captionText());
+        for (const AccessItemRow &item : AllAccessItems())
+            o.accessItems << AccessItemDef{item.name, item.caption, item.type};
         provisioning::init(m_t->target(), o);
         {
             // A screen's own access item, not a menu item.
@@ -153,7 +154,7 @@ private Q_SLOTS:
             return m_answer;
         };
         frmGetPass::setEndProcessHook([this] { ++m_ends; });
-        m_leaves = RightsLeafItems(RightsTreeNodes(MenuTable()));
+        m_leaves = RightsLeafItems(AccessRightsTree(MenuTable()));
         loginAdministrator();
     }
 
@@ -175,6 +176,33 @@ private Q_SLOTS:
     }
 
     // ---- the tree ----
+
+    // The items screens ask for (data-view tables, buttons) hang under their
+    // screen in a branch after the whole menu: the menu's digits keep their
+    // places, the screens' items take the digits after them.
+    void screenItemsAfterTheMenu()
+    {
+        frmSetAccount2 form;
+        QTreeWidgetItem *ahkam = form.node(QStringLiteral("~I:Ahkam"));
+        QVERIFY(ahkam);
+        QCOMPARE(ahkam->childCount(), 4);
+        QCOMPARE(ahkam->parent()->text(0), QStringLiteral("ثبت حكم"));
+        QCOMPARE(ahkam->parent()->parent()->parent(), form.node(QStringLiteral("R")));
+        const QStringList menuLeaves = RightsLeafItems(RightsTreeNodes(MenuTable()));
+        QCOMPARE(m_leaves.mid(0, menuLeaves.size()), menuLeaves);
+        QStringList items;
+        for (const ScreenAccessItem &item : ScreenAccessItems())
+            items << item.nameText();
+        QCOMPARE(m_leaves.mid(menuLeaves.size()), items);
+        // A string written before the screens' items existed still reads the same.
+        QString old(menuLeaves.size(), QLatin1Char('1'));
+        const QList<MenuItemRight> rights = AccessRightsFromDigits(old, MenuTable());
+        for (const MenuItemRight &r : rights)
+            if (items.contains(r.itemName))
+                QCOMPARE(r.flags, 0);
+            else if (r.itemName == QLatin1String("mnu106"))
+                QCOMPARE(r.flags, 1);
+    }
 
     void treeShape_data()
     {
@@ -529,6 +557,8 @@ private Q_SLOTS:
         form.clickNode(form.node(rightKey(QStringLiteral("mnu106"), "AA")));
         form.clickNode(form.node(rightKey(QStringLiteral("mnu301"), "CC")));
         form.clickNode(form.node(rightKey(QStringLiteral("mnu30601"), "BB")));
+        // A screen's own item: adding decrees (view comes with it).
+        form.clickNode(form.node(rightKey(QStringLiteral("Ahkam"), "BB")));
         const QString digits = form.rightsFromTree();
         QTest::mouseClick(form.cmdSave, Qt::LeftButton);
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.value(0).text));
@@ -557,6 +587,8 @@ private Q_SLOTS:
         }
         QCOMPARE(GetAccessRight(QStringLiteral("mnuCity")), 8);
         QCOMPARE(GetAccessRight(QStringLiteral("mnu106")), 8);
+        QCOMPARE(GetAccessRight(QStringLiteral("Ahkam")), 8 | 1);
+        QCOMPARE(GetAccessRight(QStringLiteral("MazayaAhkam")), 0);
         QCOMPARE(GetAccessRight(QStringLiteral("mnu301")), 8 + 2);
         QCOMPARE(GetAccessRight(QStringLiteral("mnu30601")), 8 + 1);
         QCOMPARE(GetAccessRight(QStringLiteral("mnu1")), 8);
@@ -590,15 +622,16 @@ private Q_SLOTS:
                 viewable << model->index(r, nameColumn).data().toString();
         }
         std::sort(viewable.begin(), viewable.end());
-        // Separators show with their menu.
+        // Separators show with their menu; the decree list may be viewed.
         QStringList expected = visible;
+        expected << QStringLiteral("Ahkam");
         for (const MenuItemSpec &item : MenuTable())
             if (item.kind == MenuItemSpec::Kind::Separator && visible.contains(item.parentText()))
                 expected << item.nameText();
         std::sort(expected.begin(), expected.end());
         QCOMPARE(viewable, expected);
-        // One row per menu item; the user's code shown once over them.
-        QCOMPARE(rowsOfUser, static_cast<int>(MenuTable().size()));
+        // One row per menu item and screen item; the user's code shown once over them.
+        QCOMPARE(rowsOfUser, static_cast<int>(MenuTable().size() + ScreenAccessItems().size()));
         QCOMPARE(grid->rowSpan(firstRow, userColumn), rowsOfUser);
         QTest::mouseClick(list.cmdRefresh, Qt::LeftButton);
         QVERIFY(list.cmdRefresh->isEnabled());

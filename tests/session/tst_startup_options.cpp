@@ -1,6 +1,7 @@
 #include "session/connections.h"
 #include "session/startup_options.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -34,7 +35,8 @@ void TestStartupOptions::parse_data()
         << QStringList{u"--postgres"_s, u"host=127.0.0.1 port=5"_s, u"1"_s, u"pw"_s, u"0A"_s} << true << u"host=127.0.0.1 port=5"_s
         << QStringList{u"1"_s, u"pw"_s, u"0A"_s} << false;
     QTest::newRow("five words") << QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s} << false << u""_s << QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s} << false;
-    QTest::newRow("six words") << QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s} << false << u""_s << QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s} << true;
+    QTest::newRow("six words: the sixth is not used")
+        << QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s} << false << u""_s << QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s} << false;
     QTest::newRow("missing value") << QStringList{u"--sqlite"_s} << false << u""_s << QStringList{} << true;
     QTest::newRow("unknown option") << QStringList{u"--mysql"_s, u"x"_s} << false << u""_s << QStringList{} << true;
 }
@@ -121,9 +123,20 @@ void TestStartupOptions::singleInstance()
     QVERIFY(first.waitForStarted());
     QTest::qWait(1500); // the first copy is up, holding its lock
     QCOMPARE(first.state(), QProcess::Running);
+    // An access item the database lost meanwhile: a copy that got as far as
+    // its start-up writes would register it again.
+    const QString common = QDir(data.path()).filePath(QStringLiteral("Common.sqlite"));
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"), {common, QStringLiteral("DELETE FROM uUserAccess WHERE AccessNO IN (SELECT AccessNO FROM uAccess WHERE Name = 'mnuCity'); "
+                                                                    "DELETE FROM uAccess WHERE Name = 'mnuCity';")});
+    QVERIFY(sqlite.waitForFinished(30000));
+    QCOMPARE(sqlite.exitCode(), 0);
     second.start(QStringLiteral(PERSONNEL_BIN), {QStringLiteral("--sqlite"), data.path()});
     QVERIFY(second.waitForFinished(30000));
     QVERIFY(QString::fromUtf8(second.readAllStandardError()).contains(QStringLiteral("نسخه ديگري از برنامه اجرا شده است")));
+    sqlite.start(QStringLiteral("sqlite3"), {common, QStringLiteral("SELECT COUNT(*) FROM uAccess WHERE Name = 'mnuCity';")});
+    QVERIFY(sqlite.waitForFinished(30000));
+    QCOMPARE(QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed(), QStringLiteral("0"));
     QCOMPARE(first.state(), QProcess::Running);
     first.kill();
     first.waitForFinished();

@@ -7,6 +7,7 @@
 #include "tests/support/test_target.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -107,6 +108,38 @@ private Q_SLOTS:
         QCOMPARE(token.out.trimmed(), TransformPassword(QStringLiteral("12"), QStringLiteral("new-pw")));
         const Run unknown = admin({QStringLiteral("user"), QStringLiteral("passwd"), QStringLiteral("99"), QStringLiteral("--password-stdin")}, "x\n");
         QVERIFY(unknown.code != 0);
+    }
+
+    // For administrators answering "why can't I ...": a user's effective
+    // rights, and the program's own login checks without the program.
+    void userRightsAndVerify()
+    {
+        // The administrator of init may do everything without being a super user.
+        const Run admin7 = admin({QStringLiteral("user"), QStringLiteral("rights"), QStringLiteral("7")});
+        QVERIFY2(admin7.code == 0, qPrintable(admin7.err + admin7.out));
+        QVERIFY(!admin7.out.contains(QLatin1String("super user")));
+        QVERIFY(admin7.out.contains(QRegularExpression(QStringLiteral("\\nAhkam +Tbl VAED"))));
+        QVERIFY(admin7.out.contains(QRegularExpression(QStringLiteral("\\nmnu106 +Mnu VAED"))));
+        // User 12 was given view only.
+        const Run viewer = admin({QStringLiteral("user"), QStringLiteral("rights"), QStringLiteral("12")});
+        QVERIFY2(viewer.code == 0, qPrintable(viewer.err));
+        QVERIFY(viewer.out.contains(QRegularExpression(QStringLiteral("\\nAhkam +Tbl V---"))));
+        QVERIFY(viewer.out.contains(QRegularExpression(QStringLiteral("\\ncmdPerOld +Btn V---"))));
+
+        const Run ok = admin({QStringLiteral("user"), QStringLiteral("verify"), QStringLiteral("12"), QStringLiteral("--password-stdin")}, "new-pw\n");
+        QVERIFY2(ok.code == 0, qPrintable(ok.err));
+        const Run wrong = admin({QStringLiteral("user"), QStringLiteral("verify"), QStringLiteral("12"), QStringLiteral("--password-stdin")}, "nope\n");
+        QCOMPARE(wrong.code, 1);
+        QVERIFY(wrong.err.contains(QStringLiteral("كد كاربر يا رمز عبور درست نيست")));
+        {
+            auto security = m_t->open(DatabaseKind::Security);
+            security->exec(QStringLiteral("UPDATE AppUsers SET UserActive = 0 WHERE UserID = 12"));
+        }
+        const Run inactive = admin({QStringLiteral("user"), QStringLiteral("verify"), QStringLiteral("12"), QStringLiteral("--password-stdin")}, "new-pw\n");
+        QCOMPARE(inactive.code, 1);
+        QVERIFY2(inactive.err.contains(QStringLiteral("اجازه كار با سيستم را نداريد")), qPrintable(inactive.err));
+        auto security = m_t->open(DatabaseKind::Security);
+        security->exec(QStringLiteral("UPDATE AppUsers SET UserActive = 1 WHERE UserID = 12"));
     }
 
     void migrateAndVersion()

@@ -83,7 +83,6 @@ private Q_SLOTS:
         QCOMPARE(s.value(QStringLiteral("FormBackColor")).toString(), QString::number(10 | (20 << 8) | (30 << 16)));
         QCOMPARE(s.value(QStringLiteral("gFontName")).toString(), QStringLiteral("Nazli"));
         QCOMPARE(s.value(QStringLiteral("gFontSize")).toString(), QStringLiteral("11"));
-        // A cancelled dialog changes nothing.
         // Cancelled dialogs change nothing.
         QTest::mouseClick(screen.Command1, Qt::LeftButton);
         QCOMPARE(StoredAppearance().backColor, 10 | (20 << 8) | (30 << 16));
@@ -92,6 +91,32 @@ private Q_SLOTS:
         QWidget next;
         SetupChildForm(&next);
         QCOMPARE(next.palette().color(QPalette::Window), QColor(10, 20, 30));
+    }
+
+    // A workstation with a machine-wide colour: it is every user's default,
+    // and what a user saves is what that user's windows then show.
+    void savedValueWinsOverTheMachineWide()
+    {
+        const QString machine = m_dir.filePath(QStringLiteral("machine.ini"));
+        {
+            QSettings m(machine, QSettings::IniFormat);
+            m.setValue(QStringLiteral("FormBackColor"), QString::number(0x0000FF)); // red
+        }
+        SetAppearanceSettingsFile(m_file, machine);
+        QWidget before;
+        SetupChildForm(&before);
+        QCOMPARE(before.palette().color(QPalette::Window), QColor(255, 0, 0));
+
+        RecordingPrompts prompts;
+        prompts.colors << QColor(0, 128, 0);
+        frmSetting screen;
+        QTest::mouseClick(screen.Command1, Qt::LeftButton);
+        QTest::mouseClick(screen.cmdSave, Qt::LeftButton);
+        ResetStoredAppearance();
+        QWidget after;
+        SetupChildForm(&after);
+        QCOMPARE(after.palette().color(QPalette::Window), QColor(0, 128, 0));
+        SetAppearanceSettingsFile(m_file);
     }
 };
 
