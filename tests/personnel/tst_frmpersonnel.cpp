@@ -10,11 +10,14 @@
 #include "calendar/shamsid.h"
 #include "dataview/dvgrid.h"
 #include "db/connection.h"
+#include "db/provision.h"
 #include "db/textkey.h"
 #include "personnel/frmpersonnel.h"
 #include "personnel/personnelrules.h"
 #include "security/access.h"
+#include "session/accessitems.h"
 #include "session/globals.h"
+#include "session/rights.h"
 #include "tests/support/recordingprompts.h"
 #include "tests/support/test_target.h"
 #include "tools/demo.h"
@@ -196,6 +199,15 @@ private Q_SLOTS:
         QVERIFY(m_files.isValid());
         m_t = std::make_unique<TestTarget>();
         m_t->init();
+        {
+            // The program's access items, registered before the sample users
+            // (2 every right, 3 view only, 4 view and add) are given theirs.
+            auto common = m_t->open(DatabaseKind::Common);
+            QList<AccessItemDef> items;
+            for (const AccessItemRow &item : AllAccessItems())
+                items << AccessItemDef{item.name, item.caption, item.type};
+            provisioning::registerAccessItems(*common, items);
+        }
         DemoOptions o;
         o.employees = 50;
         FillDemoData(m_t->target(), o);
@@ -225,6 +237,46 @@ private Q_SLOTS:
         AccessList::instance().IsSuperUser = false;
         Globals().MainConnection.reset();
         m_t.reset();
+    }
+
+    // Ordinary users see the employee file by their rights: every right edits,
+    // view only changes nothing, and a table not granted hides its tab.
+    void ordinaryUsersByTheirRights_data()
+    {
+        QTest::addColumn<int>("user");
+        QTest::addColumn<QString>("withdrawn"); // an item taken from the user; empty: none
+        QTest::addColumn<QList<bool>>("enabled"); // new, edit, delete of the list
+        QTest::addColumn<bool>("dependantsTab");
+        QTest::newRow("user 2: every right") << 2 << QString() << QList<bool>{true, true, true} << true;
+        QTest::newRow("user 3: view only") << 3 << QString() << QList<bool>{false, false, false} << true;
+        QTest::newRow("user 4: view and add, no dependants") << 4 << u"Family"_s << QList<bool>{true, false, false} << false;
+    }
+
+    void ordinaryUsersByTheirRights()
+    {
+        QFETCH(int, user);
+        QFETCH(QString, withdrawn);
+        QFETCH(QList<bool>, enabled);
+        QFETCH(bool, dependantsTab);
+        auto common = m_t->open(DatabaseKind::Common);
+        if (!withdrawn.isEmpty())
+            common->exec(QStringLiteral("DELETE FROM uUserAccess WHERE UserID = ? AND AccessNO = (SELECT AccessNO FROM uAccess WHERE Name = ?)"),
+                         {user, withdrawn});
+        AccessList &access = AccessList::instance();
+        access.IsSuperUser = false;
+        QVERIFY(RefreshAccess(access, *common, ApplicationNumber, user, 1));
+        {
+            frmPersonnel w;
+            w.show();
+            const QList<int> commands{int(CmdNew), int(CmdEdit), int(CmdDelete)};
+            for (int i = 0; i < commands.size(); ++i)
+                QCOMPARE(w.personnel().commandButton(commands.at(i))->isEnabled(), enabled.at(i));
+            QTabWidget *tabs = w.tabs();
+            QCOMPARE(tabs->isTabEnabled(frmPersonnel::PageDependants), dependantsTab);
+            QVERIFY(tabs->isTabEnabled(frmPersonnel::PagePersonal));
+        }
+        access.clear();
+        access.IsSuperUser = true;
     }
 
     void init()

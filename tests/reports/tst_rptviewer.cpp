@@ -1,10 +1,14 @@
 // The personnel list screen and the printout of any grid, on the demo data
 // (SQLite, or the server with PERSONNEL_TEST_ENGINE=pg).
 
+#include "db/provision.h"
 #include "report/gridprint.h"
 #include "report/reportexport.h"
 #include "reports/frmrptviewer.h"
+#include "security/access.h"
+#include "session/accessitems.h"
 #include "session/globals.h"
+#include "session/rights.h"
 #include "tests/support/recordingprompts.h"
 #include "tests/support/test_target.h"
 #include "tools/demo.h"
@@ -26,6 +30,13 @@ private Q_SLOTS:
         REQUIRE_TEST_TARGET();
         m_t = std::make_unique<TestTarget>();
         m_t->init();
+        {
+            auto common = m_t->open(DatabaseKind::Common);
+            QList<AccessItemDef> items;
+            for (const AccessItemRow &item : AllAccessItems())
+                items << AccessItemDef{item.name, item.caption, item.type};
+            provisioning::registerAccessItems(*common, items);
+        }
         DemoOptions demo;
         demo.employees = 60;
         FillDemoData(m_t->target(), demo);
@@ -42,6 +53,35 @@ private Q_SLOTS:
         m_prompts.reset();
         m_c.reset();
         m_t.reset();
+    }
+
+    // An ordinary user prints the list with the view right the report was
+    // granted; without it the print command is off.
+    void printByTheUsersRight_data()
+    {
+        QTest::addColumn<int>("user");
+        QTest::addColumn<bool>("withdrawn");
+        QTest::addColumn<bool>("print");
+        QTest::newRow("user 3: view only") << 3 << false << true;
+        QTest::newRow("user 4 without the report") << 4 << true << false;
+    }
+
+    void printByTheUsersRight()
+    {
+        QFETCH(int, user);
+        QFETCH(bool, withdrawn);
+        QFETCH(bool, print);
+        auto common = m_t->open(DatabaseKind::Common);
+        if (withdrawn)
+            common->exec(QStringLiteral("DELETE FROM uUserAccess WHERE UserID = ? AND AccessNO = (SELECT AccessNO FROM uAccess WHERE Name = 'V_rptpersonel')"),
+                         {user});
+        QVERIFY(RefreshAccess(AccessList::instance(), *common, ApplicationNumber, user, 1));
+        {
+            frmRptViewer screen(*m_c);
+            QCOMPARE(screen.dataView().commandButton(CmdPrint)->isEnabled(), print);
+            QVERIFY(!screen.dataView().commandButton(CmdNew)->isEnabled());
+        }
+        AccessList::instance().clear();
     }
 
     void statusOptions()
