@@ -56,6 +56,9 @@ public:
     // empty or zero); the value is then taken over from the boxes. False
     // otherwise, and the value becomes empty.
     Q_INVOKABLE bool ISDataOK();
+    // Whether the boxes were typed into since the value was last taken over
+    // (a command must take that text before it reads the value).
+    bool hasPendingText() const { return m_typed; }
 
     QLineEdit *dayBox() const { return m_boxes[Day]; }
     QLineEdit *monthBox() const { return m_boxes[Month]; }

@@ -110,6 +110,17 @@ CXDataView::CXDataView(Connection &connection, QObject *parent)
     DetailsDeleteColor = QColor(255, 235, 238);
     DvEngine &e = *m_engine;
     e.onCommandClick = [this](int code, bool &cancel) {
+        // What was typed and not yet taken (a date whose boxes still hold the
+        // focus, a grid cell being edited) counts before any command reads
+        // the record; a typed date that is no date stops the save.
+        if (code == CmdSave || code == CmdNew || code == CmdEdit || code == CmdDelete || code == CmdRefresh) {
+            QString error;
+            if (!takePendingInput(&error) && code == CmdSave) {
+                showMessage(error);
+                cancel = true;
+                return;
+            }
+        }
         if (code == CmdSave)
             collectRecord();
         Q_EMIT CommandClick(code, cancel);
@@ -199,6 +210,24 @@ void CXDataView::Init(QWidget *picGrid, QWidget *picDetails, QWidget *picCommand
     if (picNavigation)
         buildNavigator(picNavigation);
     m_flex = std::make_unique<DvFlexGrid>(m_model, m_grid);
+    // The view's keys work while the focus is in one of its own parts: in a
+    // window with several views each answers for itself.
+    for (QWidget *part : {picGrid, picDetails, picCommands, picNavigation})
+        bindKeysTo(part);
+}
+
+void CXDataView::bindKeysTo(QWidget *part)
+{
+    if (!part)
+        return;
+    for (const auto &[key, button] : std::as_const(m_keyedButtons)) {
+        auto *sc = new QShortcut(key, part, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        QPointer<QToolButton> b = button;
+        connect(sc, &QShortcut::activated, this, [b] {
+            if (b && b->isEnabled() && b->isVisible())
+                b->click();
+        });
+    }
 }
 
 void CXDataView::buildGrid(QWidget *container)
@@ -257,13 +286,8 @@ void CXDataView::buildCommands(QWidget *container)
             } else
                 command(code);
         });
-        if (!look.key.isEmpty() && !reservedKeys().contains(look.key)) {
-            auto *sc = new QShortcut(look.key, container->window(), nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
-            connect(sc, &QShortcut::activated, b, [b] {
-                if (b->isEnabled() && b->isVisible())
-                    b->click();
-            });
-        }
+        if (!look.key.isEmpty() && !reservedKeys().contains(look.key))
+            m_keyedButtons.append({look.key, b});
         row->addWidget(b);
         m_buttons.insert(code, b);
     }
@@ -335,6 +359,7 @@ DvField &CXDataView::addField(const QString &name, QWidget *control, int attribu
     if (control) {
         m_controls.insert(f.index(), control);
         m_screenControl.insert(f.index(), true);
+        bindKeysTo(control);
     }
     return f;
 }
@@ -595,6 +620,34 @@ void CXDataView::showRecord()
 
 // Screen controls are read back before a save (engine-made ones write as
 // they change).
+bool CXDataView::takePendingInput(QString *error)
+{
+    // A cell editor holds the focus inside the grid's viewport.
+    if (m_grid) {
+        QWidget *editor = QApplication::focusWidget();
+        if (editor && editor != m_grid->viewport() && m_grid->viewport()->isAncestorOf(editor))
+            Q_EMIT m_grid->itemDelegate()->commitData(editor);
+    }
+    if (m_engine->State() == StateBrowse)
+        return true;
+    bool ok = true;
+    for (auto it = m_controls.constBegin(); it != m_controls.constEnd(); ++it) {
+        auto *d = qobject_cast<ShamsiD *>(it.value().data());
+        DvField *f = m_engine->field(it.key());
+        if (!d || !f || !d->hasPendingText())
+            continue;
+        if (d->ISDataOK()) {
+            if (f->writable())
+                f->setValue(d->dateText());
+        } else if (ok) {
+            ok = false;
+            if (error)
+                *error = QStringLiteral("«%1»: تاريخ وارد شده معتبر نيست.").arg(f->Caption);
+        }
+    }
+    return ok;
+}
+
 void CXDataView::collectRecord()
 {
     for (auto it = m_controls.constBegin(); it != m_controls.constEnd(); ++it) {

@@ -159,6 +159,12 @@ Q_SIGNALS:
 
 private:
     static QList<QKeySequence> &reservedKeys();
+    // Takes what was typed and not yet taken: an open grid editor, date
+    // controls whose boxes were typed into. False (with the reason) when a
+    // typed date is no date.
+    bool takePendingInput(QString *error);
+    void bindKeysTo(QWidget *part);
+    QList<QPair<QKeySequence, QPointer<QToolButton>>> m_keyedButtons; // command keys and their buttons
     friend class DvGridModel;
     void buildGrid(QWidget *container);
     void buildDetails(QWidget *container);

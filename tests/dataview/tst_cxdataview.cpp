@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Types as a keyboard would, Persian letters included.
@@ -190,6 +192,80 @@ private Q_SLOTS:
         m_prompts->texts << QStringLiteral("ناشناس");
         QTest::mouseClick(find, Qt::LeftButton);
         QCOMPARE(m_messages, QStringList{QStringLiteral("موردي يافت نشد.")});
+    }
+
+    // A date typed into the details panel counts when Save is clicked or
+    // Ctrl+S pressed with the focus still in its boxes; a typed date that is
+    // no date stops the save and keeps the record being edited.
+    void typedDateIsSaved_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::addColumn<QString>("month"); // typed into the month box
+        QTest::addColumn<QString>("stored"); // empty: refused
+        QTest::newRow("Save clicked") << false << u"03"_s << u"14020315"_s;
+        QTest::newRow("Ctrl+S pressed") << true << u"04"_s << u"14020415"_s;
+        QTest::newRow("no such month") << false << u"13"_s << QString();
+    }
+
+    void typedDateIsSaved()
+    {
+        QFETCH(bool, byKey);
+        QFETCH(QString, month);
+        QFETCH(QString, stored);
+        DemoScreen s(*m_c);
+        QVERIFY(QTest::qWaitForWindowActive(&s.window));
+        QVERIFY(s.dv->Refresh(false, false));
+        const QString key = s.dv->CurrentKey();
+        const QString before = m_c->scalar(QStringLiteral("SELECT BirthDate FROM personel WHERE Personelid = ?"), {key}).toString();
+        QTest::mouseClick(s.dv->commandButton(CmdEdit), Qt::LeftButton);
+        QCOMPARE(s.dv->State(), int(StateEdit));
+        auto *date = qobject_cast<ShamsiD *>(s.dv->Component(*s.dv->Fields(QStringLiteral("BirthDate"))));
+        QVERIFY(date);
+        const auto typeInto = [](QLineEdit *box, const QString &text) {
+            QTest::mouseClick(box, Qt::LeftButton);
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, text);
+        };
+        typeInto(date->dayBox(), QStringLiteral("15"));
+        typeInto(date->monthBox(), month);
+        typeInto(date->yearBox(), QStringLiteral("1402"));
+        QVERIFY(date->yearBox()->hasFocus());
+        if (byKey)
+            QTest::keyClick(date->yearBox(), Qt::Key_S, Qt::ControlModifier);
+        else
+            QTest::mouseClick(s.dv->commandButton(CmdSave), Qt::LeftButton);
+        const QString now = m_c->scalar(QStringLiteral("SELECT BirthDate FROM personel WHERE Personelid = ?"), {key}).toString();
+        if (stored.isEmpty()) {
+            QCOMPARE(s.dv->State(), int(StateEdit));
+            QCOMPARE(now, before);
+            QCOMPARE(m_messages, QStringList{QStringLiteral("«تاريخ تولد»: تاريخ وارد شده معتبر نيست.")});
+            QTest::mouseClick(s.dv->commandButton(CmdAbort), Qt::LeftButton);
+        } else {
+            QVERIFY2(s.dv->State() == StateBrowse, qPrintable(m_messages.join(QLatin1Char('|'))));
+            QCOMPARE(now, stored);
+            m_c->exec(QStringLiteral("UPDATE personel SET BirthDate = ? WHERE Personelid = ?"), {before, key});
+        }
+    }
+
+    // A window with two views: each answers its keys while the focus is in
+    // one of its parts.
+    void eachViewAnswersItsKeys()
+    {
+        DemoScreen s(*m_c);
+        QVERIFY(QTest::qWaitForWindowActive(&s.window));
+        QVERIFY(s.dv->Refresh(false, false));
+        s.dv->Grid()->setFocus();
+        QTest::keyClick(s.dv->Grid(), Qt::Key_F2);
+        QCOMPARE(s.dv->State(), int(StateEdit));
+        QCOMPARE(s.family->State(), int(StateBrowse));
+        QTest::keyClick(s.edit(2), Qt::Key_Escape); // from the details panel
+        QCOMPARE(s.dv->State(), int(StateBrowse));
+        s.family->Grid()->setFocus();
+        QTest::keyClick(s.family->Grid(), Qt::Key_Insert);
+        QCOMPARE(s.family->State(), int(StateAdd));
+        QCOMPARE(s.dv->State(), int(StateBrowse));
+        QTest::keyClick(s.family->Grid(), Qt::Key_Escape);
+        QCOMPARE(s.family->State(), int(StateBrowse));
     }
 
     void addThroughTheButtons()
