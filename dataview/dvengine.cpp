@@ -303,7 +303,30 @@ bool DvEngine::Refresh(bool skipRefreshCombo)
         if (m_dataSource) {
             // Rows handed over are shown as they are.
         } else if (!SqlSelect.isEmpty()) {
-            RowSet rows = m_connection.rows(SqlSelect, SqlSelectValues);
+            // The screen's condition, the user's filter and the order apply
+            // to the SELECT's rows as to a table's.
+            QString inner = SqlSelect.trimmed();
+            while (inner.endsWith(QLatin1Char(';')))
+                inner.chop(1);
+            QString sql = inner;
+            QVariantList values = SqlSelectValues;
+            QStringList where;
+            if (!m_query.SQLWhere.trimmed().isEmpty()) {
+                where << QLatin1Char('(') + m_query.SQLWhere + QLatin1Char(')');
+                values << m_query.SQLWhereValues;
+            }
+            if (!m_query.FilterSql.trimmed().isEmpty()) {
+                where << QLatin1Char('(') + m_query.FilterSql + QLatin1Char(')');
+                values << m_query.FilterValues;
+            }
+            if (!where.isEmpty() || !SQLOrderBy.trimmed().isEmpty()) {
+                sql = QStringLiteral("SELECT * FROM (%1) dv_select").arg(inner);
+                if (!where.isEmpty())
+                    sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+                if (!SQLOrderBy.trimmed().isEmpty())
+                    sql += QStringLiteral(" ORDER BY ") + SQLOrderBy;
+            }
+            RowSet rows = m_connection.rows(sql, values);
             // Without fields of its own the view shows the SELECT's columns,
             // made again when another SELECT brings other columns.
             QStringList names;

@@ -608,6 +608,29 @@ private Q_SLOTS:
         m_c->exec(QStringLiteral("DELETE FROM personel WHERE Personelid >= 200000"));
     }
 
+    // A view on a complete SELECT (report grids) takes the screen's
+    // condition, the user's filter and the order like a table view.
+    void selectViewTakesConditionFilterAndOrder()
+    {
+        const int total = m_c->scalar(QStringLiteral("SELECT COUNT(*) FROM personel")).toInt();
+        m_c->exec(QStringLiteral("INSERT INTO personel (Personelid, PersOnelName, PersonelFamily, Status) VALUES "
+                                 "(7101, 'الف', 'يك', 0), (7102, 'ب', 'دو', 0), (7103, 'پ', 'سه', 1)"));
+        DvEngine dv(*m_c);
+        dv.SqlSelect = QStringLiteral("SELECT Personelid, PersOnelName, Status FROM personel;");
+        QVERIFY(dv.Refresh());
+        QCOMPARE(dv.DataRows(), total + 3);
+        dv.setSQLWhere(QStringLiteral("Status = ?"), {0});
+        dv.SQLOrderBy = QStringLiteral("Personelid DESC");
+        QVERIFY(dv.Refresh());
+        const int inactive = m_c->scalar(QStringLiteral("SELECT COUNT(*) FROM personel WHERE Status = 0")).toInt();
+        QCOMPARE(dv.DataRows(), inactive);
+        QCOMPARE(dv.FieldValue(0, 0).toLongLong(), 7102);
+        dv.setFilter(QStringLiteral("Personelid < ?"), {7102});
+        QVERIFY(dv.Refresh());
+        QCOMPARE(dv.FieldValue(0, 0).toLongLong(), 7101);
+        m_c->exec(QStringLiteral("DELETE FROM personel WHERE Personelid IN (7101, 7102, 7103)"));
+    }
+
     void rowsHandedOverAreCopied()
     {
         DvEngine dv(*m_c);
