@@ -207,8 +207,14 @@ QString DvEngine::id() const
         return m_id;
     if (!TableName.isEmpty())
         return TableName.toLower();
-    const QByteArray digest = QCryptographicHash::hash(SqlSelect.simplified().toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
-    return QStringLiteral("select-") + QString::fromLatin1(digest);
+    // Rows handed over are known by their columns (two record-set views of
+    // one screen keep their saved filters apart); a SELECT by its text.
+    QStringList columns;
+    for (const auto &f : m_fields)
+        columns << f->name();
+    const QString what = m_dataSource ? columns.join(QLatin1Char('|')) : SqlSelect.simplified();
+    const QByteArray digest = QCryptographicHash::hash(what.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
+    return (m_dataSource ? QStringLiteral("rows-") : QStringLiteral("select-")) + QString::fromLatin1(digest);
 }
 
 bool DvEngine::commandAllowed(int command) const
@@ -339,6 +345,10 @@ bool DvEngine::Refresh(bool skipRefreshCombo)
                 m_autoFields = true;
             }
             m_composed = DvComposed();
+            // The SELECT's columns as the condition and the filter name them
+            // (on the rows of the SELECT, quoted as the server spells them).
+            for (const QString &c : rows.columns)
+                m_composed.selectItems << m_connection.dialect().quoteIdentifier(c);
             for (auto &f : m_fields) {
                 DvFieldPlace p;
                 p.valuePos = p.textPos = rows.column(f->name());

@@ -348,6 +348,37 @@ private Q_SLOTS:
         QTest::newRow("between with one bound") << cond(u"Ejareh"_s, O::Between, {u"1"_s});
     }
 
+    // A view on a complete SELECT lists the SELECT's columns in the filter
+    // window and is filtered on them; record-set views keep their own ids.
+    void selectAndRecordSetViews()
+    {
+        QWidget window;
+        auto *l = new QVBoxLayout(&window);
+        auto *grid = new QWidget;
+        l->addWidget(grid);
+        CXDataView dv(*m_c);
+        dv.Init(grid, nullptr, nullptr, nullptr, 0);
+        dv.setSqlSelect(QStringLiteral("SELECT Personelid, PersOnelName AS name FROM personel WHERE Personelid BETWEEN 9001 AND 9006"));
+        QVERIFY(dv.Refresh(false, false));
+        QCOMPARE(dv.DataRows(), 6);
+        FrmFilter w;
+        w.setDataView(&dv);
+        QVERIFY(w.conditionRows() >= 1);
+        QComboBox *fields = w.fieldBox(0);
+        QVERIFY(fields);
+        QVERIFY(fields->count() >= 2);
+        QVERIFY(ApplyFilter(dv.engine(), DvFilter{{cond(u"name"_s, DvFilterOp::Equal, {u"علي"_s})}, true}));
+        QVERIFY(dv.Refresh(false, false));
+        QCOMPARE(shownIds(dv.engine()), Ids{9001});
+        w.setDataView(nullptr);
+
+        DvEngine a(*m_c), b(*m_c);
+        a.setDataSource(RowSet{{u"x"_s, u"y"_s}, {}});
+        b.setDataSource(RowSet{{u"p"_s, u"q"_s}, {}});
+        QVERIFY(a.id() != b.id());
+        QVERIFY(a.id() != DvEngine(*m_c).id());
+    }
+
     void refused()
     {
         QFETCH(DvFilterCondition, condition);
