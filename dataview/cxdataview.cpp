@@ -764,6 +764,15 @@ void CXDataView::updateColours()
     QPalette p = m_details->palette();
     p.setColor(QPalette::Window, c);
     m_details->setPalette(p);
+    // The area around the fields.
+    if (DetailBackGround.isValid()) {
+        if (auto *area = qobject_cast<QScrollArea *>(m_details->parentWidget() ? m_details->parentWidget()->parentWidget() : nullptr)) {
+            QPalette ap = area->viewport()->palette();
+            ap.setColor(QPalette::Window, DetailBackGround);
+            area->viewport()->setPalette(ap);
+            area->viewport()->setAutoFillBackground(true);
+        }
+    }
 }
 
 void CXDataView::showMessage(const QString &text)
@@ -774,7 +783,15 @@ void CXDataView::showMessage(const QString &text)
 
 bool CXDataView::askDelete(const QString &question)
 {
-    return CurrentPrompts().question(question, TitleText(MessageTitle::Delete), m_grid ? m_grid->window() : nullptr);
+    // The record shows in the delete colour while the question is open.
+    if (m_details) {
+        QPalette p = m_details->palette();
+        p.setColor(QPalette::Window, DetailsDeleteColor);
+        m_details->setPalette(p);
+    }
+    const bool yes = CurrentPrompts().question(question, TitleText(MessageTitle::Delete), m_grid ? m_grid->window() : nullptr);
+    updateColours();
+    return yes;
 }
 
 void CXDataView::ShowFilter()

@@ -144,7 +144,9 @@ ControlSpec ParseControlSpec(const QString &input)
         c.kind = ControlSpec::Kind::OptionFrame;
         return c;
     }
-    if (lower == QLatin1String("disable") || lower.contains(QLatin1String("<disable")) || lower == QLatin1String("<disable>"))
+    // "Disable", "TextBox <disable>", "Textbox <disabled>", "TextBox->disabled":
+    // a text box that shows but never edits.
+    if (lower == QLatin1String("disable") || lower.contains(QLatin1String("<disable")) || lower.contains(QLatin1String("->disable")))
         c.kind = ControlSpec::Kind::ReadOnlyText;
     else if (lower == QLatin1String("textbox"))
         c.kind = ControlSpec::Kind::TextBox;

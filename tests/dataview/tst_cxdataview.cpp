@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QtTest>
 
@@ -266,6 +267,31 @@ private Q_SLOTS:
         QCOMPARE(s.dv->State(), int(StateBrowse));
         QTest::keyClick(s.family->Grid(), Qt::Key_Escape);
         QCOMPARE(s.family->State(), int(StateBrowse));
+    }
+
+    // While the delete question is open the record shows in the delete
+    // colour; afterwards in the colour of browsing. The area around the
+    // fields takes its own colour.
+    void deleteAndBackgroundColours()
+    {
+        DemoScreen s(*m_c);
+        s.dv->DetailsDeleteColor = QColor(0xDD, 0xB9, 0xE6);
+        s.dv->DetailsNormalColor = QColor(0x06, 0x65, 0x93);
+        s.dv->DetailBackGround = QColor(10, 20, 30);
+        QVERIFY(s.dv->Refresh(false, false));
+        QWidget *details = s.edit(2)->parentWidget();
+        QColor during;
+        m_prompts->onQuestion = [&](const QString &, const QString &) {
+            during = details->palette().color(QPalette::Window);
+            return false;
+        };
+        QTest::mouseClick(s.dv->commandButton(CmdDelete), Qt::LeftButton);
+        QCOMPARE(during, QColor(0xDD, 0xB9, 0xE6));
+        QCOMPARE(details->palette().color(QPalette::Window), QColor(0x06, 0x65, 0x93));
+        auto *area = qobject_cast<QScrollArea *>(details->parentWidget()->parentWidget());
+        QVERIFY(area);
+        QCOMPARE(area->viewport()->palette().color(QPalette::Window), QColor(10, 20, 30));
+        m_prompts->onQuestion = [this](const QString &, const QString &) { return m_deleteAnswer; };
     }
 
     void addThroughTheButtons()

@@ -113,6 +113,8 @@ private Q_SLOTS:
         QTest::newRow("textbox any case") << "Textbox" << int(K::TextBox) << QStringList();
         QTest::newRow("disable") << "Disable" << int(K::ReadOnlyText) << QStringList();
         QTest::newRow("textbox disabled") << "Textbox <disabled>" << int(K::ReadOnlyText) << QStringList();
+        QTest::newRow("textbox arrow disabled") << "TextBox->disabled" << int(K::ReadOnlyText) << QStringList();
+        QTest::newRow("textbox disable in any case") << "TEXTBOX <DISABLE>" << int(K::ReadOnlyText) << QStringList();
         QTest::newRow("combo") << "DataCombo" << int(K::DataCombo) << QStringList();
         QTest::newRow("frame with blank") << u"Frame (آقاي,خانم)"_s << int(K::OptionFrame) << QStringList({u"آقاي"_s, u"خانم"_s});
         QTest::newRow("frame") << u"Frame(مرد,زن,نامشخص)"_s << int(K::OptionFrame) << QStringList({u"مرد"_s, u"زن"_s, u"نامشخص"_s});
