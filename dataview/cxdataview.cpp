@@ -585,7 +585,10 @@ void CXDataView::showRecord()
             d->setDateText(v.toString());
             d->setLocked(!canEdit);
         } else if (auto *e = qobject_cast<QLineEdit *>(c)) {
-            e->setText(f->isLookup() || f->isDate() ? f->Text() : v.toString());
+            // Amounts show grouped where they are only read; a box being
+            // typed into holds the plain number.
+            const bool formatted = !f->Format.isEmpty() && f->control().kind == ControlSpec::Kind::ReadOnlyText;
+            e->setText(f->isLookup() || f->isDate() || formatted ? f->Text() : v.toString());
             e->setReadOnly(!canEdit || f->control().kind == ControlSpec::Kind::ReadOnlyText);
         } else if (auto *combo = qobject_cast<QComboBox *>(c)) {
             int at = combo->findData(v);

@@ -5,8 +5,10 @@
 #include "db/textkey.h"
 
 #include <QCryptographicHash>
+#include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -433,6 +435,25 @@ QString DvEngine::textOf(int field, const QVariantList &row) const
     if (f.isDate()) {
         const QString shown = ShamsiDisplayText(v.toString());
         return shown.isEmpty() ? v.toString() : shown;
+    }
+    if (!f.Format.isEmpty() && f.Format.contains(QLatin1Char(','))) {
+        bool ok = false;
+        const double n = v.toString().trimmed().toDouble(&ok);
+        if (ok) {
+            const qsizetype point = f.Format.indexOf(QLatin1Char('.'));
+            const int decimals = point < 0 ? 0 : static_cast<int>(f.Format.size() - point - 1);
+            // Grouped with commas whatever the locale; half away from zero.
+            const double scale = std::pow(10.0, decimals);
+            QString digits = QString::number(std::round(std::abs(n) * scale) / scale, 'f', decimals);
+            QString whole = digits.section(QLatin1Char('.'), 0, 0);
+            const QString fraction = decimals > 0 ? digits.section(QLatin1Char('.'), 1) : QString();
+            for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
+                whole.insert(i, QLatin1Char(','));
+            QString out = (n < 0 && digits.contains(QRegularExpression(QStringLiteral("[1-9]"))) ? QStringLiteral("-") : QString()) + whole;
+            if (!fraction.isEmpty())
+                out += QLatin1Char('.') + fraction;
+            return out;
+        }
     }
     return v.toString();
 }

@@ -51,6 +51,10 @@ public:
     QString ComboOrderBy;
     std::optional<qint64> MinValue;
     std::optional<qint64> MaxValue;
+    // How a number shows in the grid and the panel: "#,##0" (or the old
+    // "##,#") groups by thousands without decimals, "#,##0.00" with two;
+    // empty: as stored. Texts that are no number show as they are.
+    QString Format;
 
     // The value in the current (or edited) record; the key for lookups.
     QVariant Value() const;

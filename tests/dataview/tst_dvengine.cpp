@@ -633,6 +633,34 @@ private Q_SLOTS:
         m_c->exec(QStringLiteral("DELETE FROM personel WHERE Personelid IN (7101, 7102, 7103)"));
     }
 
+    // Display formats: amounts grouped by thousands in the grid's texts,
+    // with or without decimals; what is no number shows as it is.
+    void amountsShowGrouped_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("millions") << u"#,##0"_s << QVariant(1500000) << u"1,500,000"_s;
+        QTest::newRow("the old pattern") << u"##,#"_s << QVariant(qint64(12345678901)) << u"12,345,678,901"_s;
+        QTest::newRow("below a thousand") << u"#,##0"_s << QVariant(999) << u"999"_s;
+        QTest::newRow("negative") << u"#,##0"_s << QVariant(-2500) << u"-2,500"_s;
+        QTest::newRow("decimals") << u"#,##0.00"_s << QVariant(u"1234.5"_s) << u"1,234.50"_s;
+        QTest::newRow("rounded to whole") << u"#,##0"_s << QVariant(1234.5) << u"1,235"_s;
+        QTest::newRow("a text") << u"#,##0"_s << QVariant(u"ندارد"_s) << u"ندارد"_s;
+        QTest::newRow("no format") << QString() << QVariant(1500000) << u"1500000"_s;
+    }
+
+    void amountsShowGrouped()
+    {
+        QFETCH(QString, format);
+        QFETCH(QVariant, value);
+        QFETCH(QString, shown);
+        DvEngine dv(*m_c);
+        dv.setDataSource(RowSet{{u"Amount"_s}, {{value}}});
+        dv.field(0)->Format = format;
+        QCOMPARE(dv.FieldText(0, 0), shown);
+    }
+
     void rowsHandedOverAreCopied()
     {
         DvEngine dv(*m_c);
