@@ -629,7 +629,8 @@ bool CXDataView::takePendingInput(QString *error)
     if (m_grid) {
         QWidget *editor = QApplication::focusWidget();
         if (editor && editor != m_grid->viewport() && m_grid->viewport()->isAncestorOf(editor))
-            Q_EMIT m_grid->itemDelegate()->commitData(editor);
+            if (QAbstractItemDelegate *delegate = m_grid->itemDelegateForIndex(m_grid->currentIndex()))
+                Q_EMIT delegate->commitData(editor);
     }
     if (m_engine->State() == StateBrowse)
         return true;
