@@ -139,10 +139,7 @@ int main(int argc, char *argv[])
         return 1;
     // Access items this program has and the common database does not know yet.
     try {
-        QList<AccessItemDef> items;
-        for (const AccessItemRow &item : AllAccessItems())
-            items << AccessItemDef{item.name, item.caption, item.type};
-        provisioning::registerAccessItems(*g.CommonConnection, items);
+        provisioning::registerAccessItems(*g.CommonConnection, AllAccessItems());
     } catch (const DbError &e) {
         ShowMessage(e.userMessage(), MsgCritical, MessageTitle::Error);
     }

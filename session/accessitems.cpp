@@ -56,9 +56,9 @@ const QList<ScreenAccessItem> &ScreenAccessItems()
     return items;
 }
 
-QList<AccessItemRow> AllAccessItems()
+QList<AccessItemDef> AllAccessItems()
 {
-    QList<AccessItemRow> rows;
+    QList<AccessItemDef> rows;
     for (const MenuItemSpec &item : MenuTable())
         rows.append({item.nameText(), item.captionText(), QStringLiteral("Mnu")});
     for (const ScreenAccessItem &item : ScreenAccessItems())

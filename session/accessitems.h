@@ -5,6 +5,8 @@
 // items, so that it can be granted, and shows in the user-administration
 // tree under its screen.
 
+#include "db/provision.h"
+
 #include <QList>
 #include <QString>
 
@@ -33,7 +35,4 @@ const QList<ScreenAccessItem> &ScreenAccessItems();
 
 // Every access item with its caption and type ("Mnu" for the menu items),
 // menu items first: what the program registers in the common database.
-struct AccessItemRow {
-    QString name, caption, type;
-};
-QList<AccessItemRow> AllAccessItems();
+QList<AccessItemDef> AllAccessItems();

@@ -283,8 +283,7 @@ int run(const QStringList &argv)
         if (!ok)
             return fail(QStringLiteral("a number was expected"));
         o.adminName = a.values.value(QStringLiteral("--admin-name"), o.adminName);
-        for (const AccessItemRow &item : AllAccessItems())
-            o.accessItems << AccessItemDef{item.name, item.caption, item.type};
+        o.accessItems = AllAccessItems();
         o.companyName = a.values.value(QStringLiteral("--company-name"), o.companyName);
         // Refuse before asking for a password that would not be used.
         if (!o.force) {
@@ -424,7 +423,7 @@ int run(const QStringList &argv)
             if (!RefreshAccess(list, *g.CommonConnection, ApplicationNumber, code, location))
                 return fail(QStringLiteral("the rights could not be read"));
             std::printf("user %d at location %lld%s\n", code, location, list.IsSuperUser ? " (super user: every right)" : "");
-            for (const AccessItemRow &item : AllAccessItems()) {
+            for (const AccessItemDef &item : AllAccessItems()) {
                 const int f = list.GetAccessFlags(item.name);
                 const QString shown = f == 255 ? QStringLiteral("VAED")
                                                : QString(QLatin1Char((f & 1) ? 'V' : '-')) + QLatin1Char((f & 2) ? 'A' : '-')

@@ -44,8 +44,7 @@ private Q_SLOTS:
         InitOptions o;
         o.adminPassword = QStringLiteral("p");
         o.force = true;
-        for (const AccessItemRow &item : AllAccessItems())
-            o.accessItems << AccessItemDef{item.name, item.caption, item.type};
+        o.accessItems = AllAccessItems();
         provisioning::init(m_t->target(), o);
         ProcessGlobals &g = Globals();
         g.target = m_t->target();

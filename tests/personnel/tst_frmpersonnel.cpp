@@ -203,10 +203,7 @@ private Q_SLOTS:
             // The program's access items, registered before the sample users
             // (2 every right, 3 view only, 4 view and add) are given theirs.
             auto common = m_t->open(DatabaseKind::Common);
-            QList<AccessItemDef> items;
-            for (const AccessItemRow &item : AllAccessItems())
-                items << AccessItemDef{item.name, item.caption, item.type};
-            provisioning::registerAccessItems(*common, items);
+            provisioning::registerAccessItems(*common, AllAccessItems());
         }
         DemoOptions o;
         o.employees = 50;

@@ -32,10 +32,7 @@ private Q_SLOTS:
         m_t->init();
         {
             auto common = m_t->open(DatabaseKind::Common);
-            QList<AccessItemDef> items;
-            for (const AccessItemRow &item : AllAccessItems())
-                items << AccessItemDef{item.name, item.caption, item.type};
-            provisioning::registerAccessItems(*common, items);
+            provisioning::registerAccessItems(*common, AllAccessItems());
         }
         DemoOptions demo;
         demo.employees = 60;

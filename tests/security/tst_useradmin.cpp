@@ -115,8 +115,7 @@ private Q_SLOTS:
         InitOptions o;
         o.adminPassword = QStringLiteral("admin-pass");
         o.force = true;
-        for (const AccessItemRow &item : AllAccessItems())
-            o.accessItems << AccessItemDef{item.name, item.caption, item.type};
+        o.accessItems = AllAccessItems();
         provisioning::init(m_t->target(), o);
         {
             // A screen's own access item, not a menu item.
