@@ -24,7 +24,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QLockFile>
-#include <QSettings>
 #include <QTimer>
 #include <QMessageBox>
 
@@ -145,13 +144,7 @@ int main(int argc, char *argv[])
     }
 
     // Super-user codes are site settings (StartInfo.ini, [Access] SuperUsers=1,2,3).
-    {
-        QSettings ini(StartInfoFile(), QSettings::IniFormat);
-        QList<int> codes;
-        for (const QString &c : ini.value(QStringLiteral("Access/SuperUsers")).toString().split(QLatin1Char(','), Qt::SkipEmptyParts))
-            codes << c.trimmed().toInt();
-        AccessList::instance().setSuperUserCodes(codes);
-    }
+    AccessList::instance().setSuperUserCodes(SuperUserCodes());
 
     InstallFilterWindow();
     InstallFontSubstitutes();

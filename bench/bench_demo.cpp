@@ -71,6 +71,7 @@ void BM_FillDemoData(benchmark::State &state)
         while (tables.next())
             names << tables.value(0).toString();
         double rows = 0;
+        // Table names read from the catalogue, quoted by the driver.
         for (const QString &name : names)
             rows += c->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(c->database().driver()->escapeIdentifier(name, QSqlDriver::TableName)))
                         .toDouble();

@@ -13,14 +13,6 @@ namespace {
 // Read-only list: grid and navigator, rows never changed.
 constexpr int kReadOnlyList = 127;
 
-QString withoutSemicolon(QString sql)
-{
-    sql = sql.trimmed();
-    while (sql.endsWith(QLatin1Char(';')))
-        sql.chop(1);
-    return sql.trimmed();
-}
-
 } // namespace
 
 CXViewer::CXViewer(Connection &connection, QObject *parent) : QObject(parent), m_view(connection)
@@ -52,7 +44,7 @@ void CXViewer::Init(QWidget *picGrid, QWidget *picNavigation)
 
 void CXViewer::setSqlSelect(const QString &sql, const QVariantList &values)
 {
-    m_select = withoutSemicolon(sql);
+    m_select = sql.trimmed(); // a closing semicolon is dropped where the rows are read
     m_selectValues = values;
 }
 
@@ -81,35 +73,18 @@ void CXViewer::setDataSource(const RowSet &rows)
     m_view.setDataSource(rows);
 }
 
-QString CXViewer::sql() const
-{
-    // The SELECT, condition and order are the screen's own texts (values go
-    // in bound, see setSQLWhere); the view's name was checked as a plain name.
-    QString text;
-    if (!m_select.isEmpty()) {
-        if (m_where.isEmpty() && m_orderBy.isEmpty())
-            return m_select;
-        text = QStringLiteral("SELECT * FROM (%1) viewer_rows").arg(m_select);
-    } else if (!m_viewName.isEmpty()) {
-        text = QStringLiteral("SELECT * FROM %1").arg(m_viewName);
-    } else {
-        return QString();
-    }
-    if (!m_where.isEmpty())
-        text += QStringLiteral(" WHERE (%1)").arg(m_where);
-    if (!m_orderBy.isEmpty())
-        text += QStringLiteral(" ORDER BY %1").arg(m_orderBy);
-    return text;
-}
-
 bool CXViewer::Refresh()
 {
     if (!m_dataSource) {
-        QVariantList values;
+        // The SELECT, or every row of the view (its name checked as a plain
+        // name); the condition and the order apply to those rows in the
+        // engine, their values bound.
         if (!m_select.isEmpty())
-            values = m_selectValues;
-        values << m_whereValues;
-        m_view.setSqlSelect(sql(), values);
+            m_view.setSqlSelect(m_select, m_selectValues);
+        else if (!m_viewName.isEmpty())
+            m_view.setSqlSelect(QStringLiteral("SELECT * FROM %1").arg(m_viewName));
+        m_view.setSQLWhere(m_where, m_whereValues);
+        m_view.setSQLOrderBy(m_orderBy);
     }
     return m_view.Refresh(false, false);
 }

@@ -50,9 +50,6 @@ public:
     void setSQLOrderBy(const QString &orderBy);
     // Rows handed over, shown instead of a SELECT (copied).
     void setDataSource(const RowSet &rows);
-    // The SELECT that is read.
-    QString sql() const;
-
     // Reads and shows the rows; false (with the message shown) when the
     // database refused the SELECT.
     bool Refresh();

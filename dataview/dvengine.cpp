@@ -6,6 +6,7 @@
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
+#include <QSqlDriver>
 
 #include <algorithm>
 #include <cmath>
@@ -62,8 +63,9 @@ RowSet DvField::comboRows() const
     const QString shown = p.lookupShown.isEmpty() ? p.lookupKey
                                                   : (m_spec.name.kind == FieldName::Kind::LookupExpr ? QStringLiteral("(%1)").arg(p.lookupShown)
                                                                                                      : p.lookupShown);
-    // Table and columns come from the catalogue; the condition is the screen's
-    // own text, its values bound (ComboWhereValues).
+    // Table and columns come from the catalogue and the field's name in the
+    // screen's code; the condition and the order are the screen's own texts,
+    // their values bound (ComboWhereValues).
     QString sql = QStringLiteral("SELECT %1.%2, %3 FROM %1").arg(p.lookupTable, p.lookupKey, shown);
     if (!ComboWhereCondition.trimmed().isEmpty())
         sql += QStringLiteral(" WHERE (%1)").arg(ComboWhereCondition.trimmed());
@@ -327,6 +329,9 @@ bool DvEngine::Refresh(bool skipRefreshCombo)
                 where << QLatin1Char('(') + m_query.FilterSql + QLatin1Char(')');
                 values << m_query.FilterValues;
             }
+            // The SELECT, the condition and the order are texts of the
+            // screen's own code (the filter's are composed by DvFilter from
+            // the view's fields); every value goes in bound.
             if (!where.isEmpty() || !SQLOrderBy.trimmed().isEmpty()) {
                 sql = QStringLiteral("SELECT * FROM (%1) dv_select").arg(inner);
                 if (!where.isEmpty())
@@ -349,8 +354,9 @@ bool DvEngine::Refresh(bool skipRefreshCombo)
             m_composed = DvComposed();
             // The SELECT's columns as the condition and the filter name them
             // (on the rows of the SELECT, quoted as the server spells them).
+            const QSqlDriver *driver = m_connection.database().driver();
             for (const QString &c : rows.columns)
-                m_composed.selectItems << m_connection.dialect().quoteIdentifier(c);
+                m_composed.selectItems << driver->escapeIdentifier(c, QSqlDriver::FieldName);
             for (auto &f : m_fields) {
                 DvFieldPlace p;
                 p.valuePos = p.textPos = rows.column(f->name());
@@ -493,6 +499,8 @@ void DvEngine::setBufferValue(int field, const QVariant &value)
         QVariant text;
         if (!isEmptyValue(value) && !p.lookupTable.isEmpty()) {
             const QString shown = f->fieldName().kind == FieldName::Kind::LookupExpr ? QStringLiteral("(%1)").arg(p.lookupShown) : p.lookupShown;
+            // Table and columns come from the catalogue and the field's name in
+            // the screen's code; the key is bound.
             try {
                 text = m_connection.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %2.%3 = ?").arg(shown, p.lookupTable, p.lookupKey), {value});
             } catch (const DbError &) {

@@ -35,7 +35,3 @@ QString Dialect::expandSchema(const QString &sql) const
 
 QString Dialect::ciEquals(const QString &column) const { return QStringLiteral("LOWER(%1) = LOWER(?)").arg(column); }
 
-QString Dialect::quoteIdentifier(const QString &name) const
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}

@@ -58,9 +58,6 @@ public:
     QString ciEquals(const QString &column) const;
     // A case-insensitive LIKE of a column against one bound pattern.
     virtual QString ciLike(const QString &column) const = 0;
-    // A name quoted as both engines read it ("name", inner quotes doubled):
-    // a column spelled as the server returned it.
-    QString quoteIdentifier(const QString &name) const;
     // Equality in which NULL equals NULL, against one bound value.
     virtual QString nullSafeEquals(const QString &column) const = 0;
     // Put after a SELECT whose rows the transaction goes on to change, so

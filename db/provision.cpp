@@ -2,6 +2,7 @@
 
 #include "calendar/shamsi.h"
 #include "db/connection.h"
+#include "security/access.h"
 #include "security/password.h"
 
 #include <QDir>
@@ -44,13 +45,6 @@ QString rightsString(QChar digit, int count)
     return digit.isNull() ? QString() : QString(count, digit);
 }
 
-int hexValue(QChar c)
-{
-    bool ok = false;
-    const int v = QString(c).toInt(&ok, 16);
-    return ok ? v : 0;
-}
-
 // Registers a user in the security and common databases with a rights digit
 // on every access item of this system.
 void registerUser(Connection &security, Connection &common, const UserOptions &user, bool insertUser)
@@ -60,7 +54,7 @@ void registerUser(Connection &security, Connection &common, const UserOptions &u
     if (hash.isEmpty())
         throw DbError(DbError::Kind::Other, QStringLiteral("cannot hash the password"));
     const QChar digit = user.rights.isEmpty() ? QChar() : user.rights.at(0).toUpper();
-    const int flags = digit.isNull() ? 0 : hexValue(digit);
+    const int flags = digit.isNull() ? 0 : DigitFlags(digit);
 
     const QVariant app = security.scalar(
         QStringLiteral("SELECT l.CompanyAppID FROM SystemLocations l WHERE l.SystemLocationSN = ?"), {user.systemLocationSN});

@@ -96,9 +96,11 @@ SplitRight SplitRights(int v)
     return s;
 }
 
-bool DigitGrants(QChar digit, int flag)
+int DigitFlags(QChar digit)
 {
     bool ok = false;
     const int v = QString(digit).toInt(&ok, 16);
-    return ok && (v & flag) != 0;
+    return ok ? v : 0;
 }
+
+bool DigitGrants(QChar digit, int flag) { return (DigitFlags(digit) & flag) != 0; }

@@ -47,3 +47,5 @@ SplitRight SplitRights(int dataViewRight);
 int FlagsToDataViewRight(int flags);
 // A rights digit of UserAccessString ("0".."F"): does it grant the right?
 bool DigitGrants(QChar digit, int flag);
+// The four rights of such a digit as access flags (0 for what is no digit).
+int DigitFlags(QChar digit);

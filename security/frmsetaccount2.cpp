@@ -165,13 +165,8 @@ QList<MenuItemRight> MenuRightsFromDigits(const QString &digits, const QList<Men
     // Own rights of the leaves, and what hangs below each item: its menu
     // entries and its nodes in the rights tree.
     QHash<QString, int> own;
-    for (int i = 0; i < leaves.size() && i < digits.size(); ++i) {
-        int flags = 0;
-        for (const RightKind &r : kRights)
-            if (DigitGrants(digits.at(i).toUpper(), r.flag))
-                flags |= r.flag;
-        own.insert(leaves.at(i).toLower(), flags);
-    }
+    for (int i = 0; i < leaves.size() && i < digits.size(); ++i)
+        own.insert(leaves.at(i).toLower(), DigitFlags(digits.at(i)));
     QHash<QString, QStringList> below;
     for (const MenuItemSpec &item : menu)
         if (!item.parentText().isEmpty())
@@ -235,14 +230,8 @@ QList<MenuItemRight> AccessRightsFromDigits(const QString &digits, const QList<M
     QList<MenuItemRight> rights = MenuRightsFromDigits(digits, menu);
     const qsizetype first = RightsLeafItems(RightsTreeNodes(menu)).size();
     const QList<ScreenAccessItem> &items = ScreenAccessItems();
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        int flags = 0;
-        if (first + i < digits.size())
-            for (const RightKind &r : kRights)
-                if (DigitGrants(digits.at(first + i).toUpper(), r.flag))
-                    flags |= r.flag;
-        rights.append({items.at(i).nameText(), flags});
-    }
+    for (qsizetype i = 0; i < items.size(); ++i)
+        rights.append({items.at(i).nameText(), first + i < digits.size() ? DigitFlags(digits.at(first + i)) : 0});
     return rights;
 }
 

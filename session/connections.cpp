@@ -13,6 +13,15 @@ QString StartInfoFile()
     return QDir(Globals().programFolder).filePath(QStringLiteral("StartInfo.ini"));
 }
 
+QList<int> SuperUserCodes()
+{
+    QSettings ini(StartInfoFile(), QSettings::IniFormat);
+    QList<int> codes;
+    for (const QString &c : ini.value(QStringLiteral("Access/SuperUsers")).toString().split(QLatin1Char(','), Qt::SkipEmptyParts))
+        codes << c.trimmed().toInt();
+    return codes;
+}
+
 QString DeriveServerAddressFrom(const QString &workstationAddress, const QString &startInfoFile, const QString &fifthWord)
 {
     if (!fifthWord.trimmed().isEmpty())

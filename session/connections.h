@@ -14,6 +14,8 @@
 // DeriveServerAddress in section [ServerBySubnet] (keys: third octets, value:
 // the server's host number; key Default for any other subnet).
 QString StartInfoFile();
+// The site's super-user codes from it: [Access] SuperUsers=1,7.
+QList<int> SuperUserCodes();
 
 // The server of the security and common databases: this workstation's
 // address with the fourth octet from the site table; the fifth command-line

@@ -21,7 +21,6 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QSettings>
 #include <QStringList>
 #include <QTextStream>
 
@@ -412,14 +411,8 @@ int run(const QStringList &argv)
                     : 1;
             }
             AccessList list;
-            {
-                QSettings ini(StartInfoFile(), QSettings::IniFormat);
-                QList<int> codes;
-                for (const QString &c : ini.value(QStringLiteral("Access/SuperUsers")).toString().split(QLatin1Char(','), Qt::SkipEmptyParts))
-                    codes << c.trimmed().toInt();
-                list.setSuperUserCodes(codes);
-                list.IsSuperUser = list.isSuperUserCode(code);
-            }
+            list.setSuperUserCodes(SuperUserCodes());
+            list.IsSuperUser = list.isSuperUserCode(code);
             if (!RefreshAccess(list, *g.CommonConnection, ApplicationNumber, code, location))
                 return fail(QStringLiteral("the rights could not be read"));
             std::printf("user %d at location %lld%s\n", code, location, list.IsSuperUser ? " (super user: every right)" : "");

@@ -167,29 +167,38 @@ private Q_SLOTS:
         common->exec(QStringLiteral("UPDATE uAccess SET Sharh = 'old caption' WHERE Name = 'mnu106'"));
         MDIfrmPersonel main;
         FrmMnuNameVerify tool(main);
+        tool.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tool));
         // Without a connection the buttons do nothing.
-        tool.getData();
+        QTest::mouseClick(tool.CmdData, Qt::LeftButton);
         QCOMPARE(tool.GrdData->rowCount(), 0);
-        tool.txtPass->setText(qEnvironmentVariable("PGPASSWORD"));
-        QVERIFY(tool.connectToCommon());
-        tool.getData();
+        // The administrator types the server's password (a file database needs none) and connects.
+        QTest::mouseClick(tool.txtPass, Qt::LeftButton);
+        QTest::keyClick(tool.txtPass, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(tool.txtPass, Qt::Key_Delete);
+        QTest::keyClicks(tool.txtPass, qEnvironmentVariable("PGPASSWORD"));
+        QTest::mouseClick(tool.cmdConnect, Qt::LeftButton);
+        QVERIFY(tool.connected());
+        QTest::mouseClick(tool.CmdData, Qt::LeftButton);
         QCOMPARE(tool.GrdData->rowCount(), int(MenuTable().size()));
-        tool.ChkJustCompareInsert->setChecked(true);
-        tool.insertNewItems();
+        QTest::mouseClick(tool.ChkJustCompareInsert, Qt::LeftButton);
+        QVERIFY(tool.ChkJustCompareInsert->isChecked());
+        QTest::mouseClick(tool.CmdInsert, Qt::LeftButton);
         QCOMPARE(tool.GrdData->rowCount(), 1);
         QCOMPARE(tool.GrdData->item(0, 1)->text(), QStringLiteral("mnuCity"));
-        tool.ChkJustCompareUpdate->setChecked(true);
-        tool.updateItems();
+        QTest::mouseClick(tool.ChkJustCompareUpdate, Qt::LeftButton);
+        QTest::mouseClick(tool.CmdUpdate, Qt::LeftButton);
         QCOMPARE(tool.GrdData->rowCount(), 1);
         QCOMPARE(tool.GrdData->item(0, 0)->text(), QStringLiteral("mnu106"));
-        tool.ChkJustCompareInsert->setChecked(false);
-        tool.ChkJustCompareUpdate->setChecked(false);
-        tool.insertNewItems();
-        tool.updateItems();
+        QTest::mouseClick(tool.ChkJustCompareInsert, Qt::LeftButton);
+        QTest::mouseClick(tool.ChkJustCompareUpdate, Qt::LeftButton);
+        QVERIFY(!tool.ChkJustCompareInsert->isChecked() && !tool.ChkJustCompareUpdate->isChecked());
+        QTest::mouseClick(tool.CmdInsert, Qt::LeftButton);
+        QTest::mouseClick(tool.CmdUpdate, Qt::LeftButton);
         QCOMPARE(common->scalar(QStringLiteral("SELECT COUNT(*) FROM uAccess WHERE Name = 'mnuCity' AND Type = 'Mnu'")).toInt(), 1);
         QCOMPARE(common->scalar(QStringLiteral("SELECT Sharh FROM uAccess WHERE Name = 'mnu106'")).toString(), QStringLiteral("اطلاعات پرسنلي"));
         const int items = common->scalar(QStringLiteral("SELECT COUNT(*) FROM uAccess")).toInt();
-        tool.insertNewItems(); // nothing new the second time
+        QTest::mouseClick(tool.CmdInsert, Qt::LeftButton); // nothing new the second time
         QCOMPARE(common->scalar(QStringLiteral("SELECT COUNT(*) FROM uAccess")).toInt(), items);
     }
 

@@ -237,8 +237,9 @@ void TestShamsiD::assigning()
     const QString shown = stored.isEmpty() ? QStringLiteral("//")
                                            : stored.left(4) + u'/' + stored.mid(4, 2) + u'/' + stored.mid(6, 2);
 
-    // The old name, the binding name and the meta-object's user property all
-    // take the same forms.
+    // A screen assigning a stored value (not a user typing: typing is tested
+    // in typingAndLeaving and by the data views' Save tests). The old name, the
+    // binding name and the meta-object's user property all take the same forms.
     const std::function<void(ShamsiD &)> setters[] = {
         [&](ShamsiD &d) { d.setDateString(text); },
         [&](ShamsiD &d) { d.setDateText(text); },

@@ -8,7 +8,6 @@
 #include "calendar/shamsi.h"
 #include "calendar/shamsid.h"
 #include "db/connection.h"
-#include "db/provision.h"
 #include "decrees/decreerules.h"
 #include "decrees/frmhokm.h"
 #include "security/access.h"
@@ -110,13 +109,9 @@ private Q_SLOTS:
     {
         REQUIRE_TEST_TARGET();
         m_t = std::make_unique<TestTarget>();
-        m_t->init();
-        {
-            // The program's access items, registered before the sample users
-            // (2 every right, 3 view only, 4 view and add) are given theirs.
-            auto common = m_t->open(DatabaseKind::Common);
-            provisioning::registerAccessItems(*common, AllAccessItems());
-        }
+        // The program's access items are registered before the sample users
+        // (2 every right, 3 view only, 4 view and add) are given theirs.
+        m_t->init(QStringLiteral("admin-pass"), AllAccessItems());
         DemoOptions o;
         o.employees = 40;
         FillDemoData(m_t->target(), o);

@@ -10,7 +10,6 @@
 #include "calendar/shamsid.h"
 #include "dataview/dvgrid.h"
 #include "db/connection.h"
-#include "db/provision.h"
 #include "db/textkey.h"
 #include "personnel/frmpersonnel.h"
 #include "personnel/personnelrules.h"
@@ -198,13 +197,9 @@ private Q_SLOTS:
         REQUIRE_TEST_TARGET();
         QVERIFY(m_files.isValid());
         m_t = std::make_unique<TestTarget>();
-        m_t->init();
-        {
-            // The program's access items, registered before the sample users
-            // (2 every right, 3 view only, 4 view and add) are given theirs.
-            auto common = m_t->open(DatabaseKind::Common);
-            provisioning::registerAccessItems(*common, AllAccessItems());
-        }
+        // The program's access items are registered before the sample users
+        // (2 every right, 3 view only, 4 view and add) are given theirs.
+        m_t->init(QStringLiteral("admin-pass"), AllAccessItems());
         DemoOptions o;
         o.employees = 50;
         FillDemoData(m_t->target(), o);

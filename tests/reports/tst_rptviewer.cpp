@@ -1,7 +1,6 @@
 // The personnel list screen and the printout of any grid, on the demo data
 // (SQLite, or the server with PERSONNEL_TEST_ENGINE=pg).
 
-#include "db/provision.h"
 #include "report/gridprint.h"
 #include "report/reportexport.h"
 #include "reports/frmrptviewer.h"
@@ -29,11 +28,9 @@ private Q_SLOTS:
     {
         REQUIRE_TEST_TARGET();
         m_t = std::make_unique<TestTarget>();
-        m_t->init();
-        {
-            auto common = m_t->open(DatabaseKind::Common);
-            provisioning::registerAccessItems(*common, AllAccessItems());
-        }
+        // The program's access items are registered before the sample users
+        // (2 every right, 3 view only, 4 view and add) are given theirs.
+        m_t->init(QStringLiteral("admin-pass"), AllAccessItems());
         DemoOptions demo;
         demo.employees = 60;
         FillDemoData(m_t->target(), demo);

@@ -48,10 +48,11 @@ TestTarget::~TestTarget()
     }
 }
 
-void TestTarget::init(const QString &password)
+void TestTarget::init(const QString &password, const QList<AccessItemDef> &accessItems)
 {
     InitOptions o;
     o.adminPassword = password;
+    o.accessItems = accessItems;
     o.force = true;
     provisioning::init(m_target, o);
 }

@@ -20,8 +20,9 @@ public:
     TestTarget();
     ~TestTarget();
     const DatabaseTarget &target() const { return m_target; }
-    // init with administrator 1, password "admin-pass".
-    void init(const QString &password = QStringLiteral("admin-pass"));
+    // init with administrator 1, password "admin-pass"; the access items
+    // given are registered first (the administrator gets every right on them).
+    void init(const QString &password = QStringLiteral("admin-pass"), const QList<AccessItemDef> &accessItems = {});
     std::unique_ptr<Connection> open(DatabaseKind kind) const;
     // Drops the databases (also done by the destructor).
     void drop();
