@@ -1,6 +1,5 @@
 #include "session/globals.h"
 
-
 ProcessGlobals &Globals()
 {
     static ProcessGlobals globals;
