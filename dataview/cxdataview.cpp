@@ -3,6 +3,7 @@
 #include "calendar/shamsi.h"
 #include "calendar/shamsid.h"
 #include "dataview/cxinterface.h"
+#include "dataview/dvdelegate.h"
 #include "dataview/dvgrid.h"
 #include "db/connection.h"
 #include "db/textkey.h"
@@ -237,6 +238,8 @@ void CXDataView::buildGrid(QWidget *container)
     m_grid->setObjectName(QStringLiteral("dvGrid"));
     m_grid->setLayoutDirection(Qt::RightToLeft);
     m_grid->setModel(m_model);
+    m_delegate = new DvItemDelegate(*this, *m_model, m_grid);
+    m_grid->setItemDelegate(m_delegate);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setAlternatingRowColors(true);
@@ -457,6 +460,11 @@ void CXDataView::fillCombo(DvField &f)
     auto *combo = qobject_cast<QComboBox *>(m_controls.value(f.index()));
     if (!combo || !f.isLookup())
         return;
+    fillComboList(f, combo);
+}
+
+void CXDataView::fillComboList(DvField &f, QComboBox *combo)
+{
     m_ignoreDefault = false;
     Q_EMIT BindDBComponent(combo);
     if (m_ignoreDefault)
@@ -625,12 +633,18 @@ void CXDataView::showRecord()
 // they change).
 bool CXDataView::takePendingInput(QString *error)
 {
-    // A cell editor holds the focus inside the grid's viewport.
-    if (m_grid) {
-        QWidget *editor = QApplication::focusWidget();
-        if (editor && editor != m_grid->viewport() && m_grid->viewport()->isAncestorOf(editor))
-            if (QAbstractItemDelegate *delegate = m_grid->itemDelegateForIndex(m_grid->currentIndex()))
-                Q_EMIT delegate->commitData(editor);
+    // A cell editor still open in the grid: its text counts, unless it is
+    // no number or no date.
+    if (m_delegate) {
+        if (QWidget *editor = m_delegate->openEditor()) {
+            const QString why = m_delegate->refusal(editor);
+            if (!why.isEmpty()) {
+                if (error)
+                    *error = why;
+                return false;
+            }
+            Q_EMIT m_delegate->commitData(editor);
+        }
     }
     if (m_engine->State() == StateBrowse)
         return true;

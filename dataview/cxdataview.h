@@ -27,6 +27,8 @@
 #include <memory>
 
 class Connection;
+class DvItemDelegate;
+class QComboBox;
 
 class CXDataView : public QObject {
     Q_OBJECT
@@ -156,6 +158,9 @@ Q_SIGNALS:
     void AfterCommandClick(int command);
     void GetGridProperties();
     void AfterSPExecute(int kind, const QVariantList &arguments);
+    // A cell of the record edited in the grid took a new value from its
+    // editor (days worked from two dates, a list that depends on another).
+    void CellEdited(int field);
 
 private:
     static QList<QKeySequence> &reservedKeys();
@@ -166,6 +171,10 @@ private:
     void bindKeysTo(QWidget *part);
     QList<QPair<QKeySequence, QPointer<QToolButton>>> m_keyedButtons; // command keys and their buttons
     friend class DvGridModel;
+    friend class DvItemDelegate;
+    // Fills a combo with a lookup field's rows (unless a BindDBComponent
+    // handler takes it over).
+    void fillComboList(DvField &field, QComboBox *combo);
     void buildGrid(QWidget *container);
     void buildDetails(QWidget *container);
     void buildCommands(QWidget *container);
@@ -186,6 +195,7 @@ private:
     QPointer<QWidget> m_navigator;
     QPointer<QLabel> m_position;
     DvGridModel *m_model = nullptr;
+    DvItemDelegate *m_delegate = nullptr;
     std::unique_ptr<DvFlexGrid> m_flex;
     QHash<int, QPointer<QWidget>> m_controls;     // field index -> control
     QHash<int, bool> m_screenControl;             // bound from the screen

@@ -25,6 +25,19 @@ bool TableMeta::isText(const QString &column) const
     return false;
 }
 
+bool TableMeta::isNumber(const QString &column) const
+{
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns.at(i).compare(column, Qt::CaseInsensitive) == 0) {
+            const QString t = types.value(i);
+            for (const char *kind : {"int", "numeric", "decimal", "real", "double", "float", "money"})
+                if (t.contains(QLatin1String(kind)))
+                    return true;
+            return false;
+        }
+    return false;
+}
+
 const ForeignKey *TableMeta::foreignKeyOn(const QString &column) const
 {
     for (const ForeignKey &fk : foreignKeys)

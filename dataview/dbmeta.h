@@ -27,6 +27,8 @@ struct TableMeta {
     // Whether a column holds text (an empty entry then stays an empty text;
     // for other columns it is no value).
     bool isText(const QString &column) const;
+    // Whether a column holds numbers (integers, decimals, reals).
+    bool isNumber(const QString &column) const;
     // The foreign key on this column, if there is one.
     const ForeignKey *foreignKeyOn(const QString &column) const;
     // Foreign keys from this table to `table`.

@@ -19,6 +19,21 @@ bool isEmptyValue(const QVariant &v) { return v.isNull() || v.toString().trimmed
 
 } // namespace
 
+std::optional<QString> DvNumberText(const QString &typed)
+{
+    QString t = SearchKey(typed.trimmed());
+    t.remove(QLatin1Char(',')).remove(QChar(0x066C)).remove(QLatin1Char(' ')).remove(QChar(0x00A0));
+    t.replace(QChar(0x066B), QLatin1Char('.'));
+    if (t.isEmpty())
+        return QString();
+    static const QRegularExpression number(QStringLiteral("^[-+]?[0-9]+(\\.[0-9]+)?$"));
+    if (!number.match(t).hasMatch())
+        return std::nullopt;
+    if (t.startsWith(QLatin1Char('+')))
+        t.remove(0, 1);
+    return t;
+}
+
 // ---- DvField ----------------------------------------------------------------------
 
 const DvFieldPlace &DvField::place() const
@@ -32,6 +47,18 @@ const DvFieldPlace &DvField::place() const
 bool DvField::isLookup() const
 {
     return m_spec.name.kind == FieldName::Kind::Lookup || m_spec.name.kind == FieldName::Kind::LookupExpr || place().joinIndex >= 0;
+}
+
+bool DvField::isNumber() const
+{
+    if (isLookup() || isDate() || m_control.kind == ControlSpec::Kind::CheckBox || m_control.kind == ControlSpec::Kind::OptionFrame)
+        return false;
+    if (!Format.isEmpty() || MinValue || MaxValue)
+        return true;
+    const QString column = place().ownColumn;
+    if (!m_engine || column.isEmpty() || m_engine->TableName.isEmpty())
+        return false;
+    return m_engine->m_meta.table(m_engine->TableName).isNumber(column);
 }
 
 bool DvField::writable() const
@@ -665,9 +692,20 @@ bool DvEngine::validate(QStringList &errors)
             }
             continue;
         }
-        if ((f->MinValue || f->MaxValue) && !isEmptyValue(v)) {
+        QVariant number = v;
+        if (f->isNumber() && v.typeId() == QMetaType::QString && !isEmptyValue(v)) {
+            // Typed digits in either form; what is no number is refused.
+            const std::optional<QString> text = DvNumberText(v.toString());
+            if (!text) {
+                errors << QStringLiteral("«%1»: عدد وارد كنيد.").arg(f->Caption);
+                continue;
+            }
+            number = *text;
+            setBufferValue(f->index(), number);
+        }
+        if ((f->MinValue || f->MaxValue) && !isEmptyValue(number)) {
             bool ok = false;
-            const qint64 n = v.toString().trimmed().toLongLong(&ok);
+            const qint64 n = number.toString().trimmed().toLongLong(&ok);
             if (!ok)
                 errors << QStringLiteral("«%1»: عدد وارد كنيد.").arg(f->Caption);
             else if ((f->MinValue && n < *f->MinValue) || (f->MaxValue && n > *f->MaxValue))

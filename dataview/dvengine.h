@@ -25,6 +25,11 @@
 class Connection;
 class DvEngine;
 
+// A typed number as it is stored: Persian and Arabic-Indic digits as ASCII,
+// thousands separators and blanks dropped, the Arabic decimal sign as a
+// point. An empty text stays empty; nullopt when the text is no number.
+std::optional<QString> DvNumberText(const QString &typed);
+
 enum DvCommand { CmdNew = 0, CmdEdit = 1, CmdDelete = 2, CmdRefresh = 3, CmdSave = 4, CmdAbort = 5, CmdPrint = 8 };
 enum DvState { StateBrowse = 0, StateAdd = 1, StateEdit = 2 };
 enum DvRight { RightAdd = 1, RightEdit = 2, RightDelete = 4, RightView = 8 };
@@ -69,6 +74,9 @@ public:
     bool isDate() const { return m_spec.attributes & kAttrShamsiDate; }
     bool inGrid() const { return !(m_spec.attributes & kAttrNotInGrid); }
     bool isLookup() const;
+    // Holds a number: a numeric column of the own table, or a field given a
+    // number format or bounds. Typed digits may be Persian.
+    bool isNumber() const;
     // Written back with the record (a column of the own table).
     bool writable() const;
     int index() const { return m_index; }

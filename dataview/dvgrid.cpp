@@ -1,5 +1,6 @@
 #include "dataview/dvgrid.h"
 
+#include "dataview/cxdataview.h"
 #include "dataview/dvengine.h"
 
 #include <QHeaderView>
@@ -98,7 +99,11 @@ QVariant DvGridModel::data(const QModelIndex &index, int role) const
         switch (role) {
         case Qt::DisplayRole:
         case Qt::ToolTipRole:
-            return f->control().kind == ControlSpec::Kind::CheckBox ? QVariant() : QVariant(f->Text());
+            if (f->control().kind == ControlSpec::Kind::CheckBox)
+                return QVariant();
+            if (f->control().kind == ControlSpec::Kind::OptionFrame && !f->Value().isNull())
+                return f->control().options.value(f->Value().toInt() - f->OptionBase, f->Text());
+            return f->Text();
         case Qt::EditRole:
             return f->Value();
         case Qt::CheckStateRole:
@@ -183,7 +188,10 @@ bool DvGridModel::setData(const QModelIndex &index, const QVariant &value, int r
         f->setValue(value);
     else
         return false;
-    Q_EMIT dataChanged(index, index);
+    // The whole row: a lookup's text and what the screen derives change too.
+    Q_EMIT dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
+    if (auto *view = qobject_cast<CXDataView *>(QObject::parent()))
+        Q_EMIT view->CellEdited(f->index());
     return true;
 }
 

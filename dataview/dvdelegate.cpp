@@ -1,0 +1,263 @@
+#include "dataview/dvdelegate.h"
+
+#include "calendar/shamsid.h"
+#include "dataview/cxdataview.h"
+#include "dataview/dvengine.h"
+#include "dataview/dvgrid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+const char *const kFieldProperty = "dvField";
+} // namespace
+
+DvItemDelegate::DvItemDelegate(CXDataView &view, DvGridModel &model, QObject *parent)
+    : QStyledItemDelegate(parent), m_view(view), m_model(model)
+{
+}
+
+DvField *DvItemDelegate::fieldOf(const QModelIndex &index) const
+{
+    return m_view.engine().field(m_model.fieldOfColumn(index.column()));
+}
+
+DvField *DvItemDelegate::fieldOfEditor(QWidget *editor) const
+{
+    if (!editor)
+        return nullptr;
+    const QVariant f = editor->property(kFieldProperty);
+    return f.isValid() ? m_view.engine().field(f.toInt()) : nullptr;
+}
+
+DvItemDelegate::Kind DvItemDelegate::kindOf(const DvField &f) const
+{
+    if (f.isLookup())
+        return Kind::Lookup;
+    if (f.isDate())
+        return Kind::Date;
+    if (f.control().kind == ControlSpec::Kind::OptionFrame)
+        return Kind::Option;
+    if (f.isNumber())
+        return Kind::Number;
+    return Kind::Plain;
+}
+
+QWidget *DvItemDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    DvField *f = fieldOf(index);
+    if (!f)
+        return nullptr;
+    QWidget *editor = nullptr;
+    switch (kindOf(*f)) {
+    case Kind::Lookup: {
+        auto *combo = new QComboBox(parent);
+        combo->setEditable(false);
+        m_view.fillComboList(*f, combo);
+        editor = combo;
+        break;
+    }
+    case Kind::Option: {
+        auto *combo = new QComboBox(parent);
+        combo->addItems(f->control().options);
+        editor = combo;
+        break;
+    }
+    case Kind::Date: {
+        auto *date = new ShamsiD(parent);
+        date->setLayoutDirection(Qt::RightToLeft);
+        date->setAutoFillBackground(true);
+        // The boxes take the keys: Enter and Escape are answered here.
+        for (QLineEdit *box : {date->dayBox(), date->monthBox(), date->yearBox()})
+            box->installEventFilter(const_cast<DvItemDelegate *>(this));
+        editor = date;
+        break;
+    }
+    case Kind::Number:
+    case Kind::Plain: {
+        auto *line = new QLineEdit(parent);
+        line->setFrame(false);
+        editor = line;
+        break;
+    }
+    }
+    Q_UNUSED(option)
+    editor->setProperty(kFieldProperty, f->index());
+    m_open = editor;
+    return editor;
+}
+
+void DvItemDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    DvField *f = fieldOfEditor(editor);
+    if (!f)
+        return;
+    const QVariant value = index.data(Qt::EditRole);
+    switch (kindOf(*f)) {
+    case Kind::Lookup: {
+        auto *combo = static_cast<QComboBox *>(editor);
+        int at = value.isNull() ? 0 : combo->findData(value);
+        if (at < 0) {
+            // A key the (limited) list does not hold still shows its text.
+            combo->addItem(index.data(Qt::DisplayRole).toString(), value);
+            at = combo->count() - 1;
+        }
+        combo->setCurrentIndex(at);
+        break;
+    }
+    case Kind::Option:
+        static_cast<QComboBox *>(editor)->setCurrentIndex(value.isNull() ? -1 : value.toInt() - f->OptionBase);
+        break;
+    case Kind::Date:
+        static_cast<ShamsiD *>(editor)->setDateText(value.toString());
+        break;
+    case Kind::Number:
+    case Kind::Plain:
+        static_cast<QLineEdit *>(editor)->setText(value.toString());
+        break;
+    }
+}
+
+QString DvItemDelegate::refusal(QWidget *editor) const
+{
+    DvField *f = fieldOfEditor(editor);
+    if (!f)
+        return QString();
+    switch (kindOf(*f)) {
+    case Kind::Number:
+        if (!DvNumberText(static_cast<QLineEdit *>(editor)->text()))
+            return QStringLiteral("«%1»: عدد وارد كنيد.").arg(f->Caption);
+        break;
+    case Kind::Date: {
+        auto *date = static_cast<ShamsiD *>(editor);
+        if (date->hasPendingText() && !date->ISDataOK())
+            return QStringLiteral("«%1»: تاريخ وارد شده معتبر نيست.").arg(f->Caption);
+        break;
+    }
+    default:
+        break;
+    }
+    return QString();
+}
+
+void DvItemDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    DvField *f = fieldOfEditor(editor);
+    if (!f)
+        return;
+    QVariant value;
+    switch (kindOf(*f)) {
+    case Kind::Lookup:
+        value = static_cast<QComboBox *>(editor)->currentData();
+        break;
+    case Kind::Option: {
+        const int at = static_cast<QComboBox *>(editor)->currentIndex();
+        value = at < 0 ? QVariant() : QVariant(f->OptionBase + at);
+        break;
+    }
+    case Kind::Date: {
+        auto *date = static_cast<ShamsiD *>(editor);
+        if (date->hasPendingText() && !date->ISDataOK())
+            return; // refused: the record keeps what it had
+        value = date->dateText();
+        break;
+    }
+    case Kind::Number: {
+        const std::optional<QString> text = DvNumberText(static_cast<QLineEdit *>(editor)->text());
+        if (!text)
+            return;
+        value = text->isEmpty() ? QVariant() : QVariant(*text);
+        break;
+    }
+    case Kind::Plain:
+        value = static_cast<QLineEdit *>(editor)->text();
+        break;
+    }
+    model->setData(index, value, Qt::EditRole);
+}
+
+void DvItemDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+    // A date's three boxes need more room than a narrow cell gives; the
+    // editor grows to the left, from the cell's right edge.
+    if (qobject_cast<ShamsiD *>(editor)) {
+        QRect r = option.rect;
+        const QSize hint = editor->sizeHint();
+        if (r.width() < hint.width())
+            r.setLeft(r.right() - hint.width() + 1);
+        r.setHeight(qMax(r.height(), hint.height()));
+        editor->setGeometry(r);
+    }
+}
+
+bool DvItemDelegate::finish(QWidget *editor)
+{
+    const QString why = refusal(editor);
+    if (!why.isEmpty()) {
+        m_view.showMessage(why);
+        editor->setFocus();
+        return false;
+    }
+    Q_EMIT commitData(editor);
+    // The grid takes the focus back, also from a date's month or year box
+    // (the view gives it back only from the editor's own focus).
+    QWidget *focus = QApplication::focusWidget();
+    QWidget *grid = editor->parentWidget() ? editor->parentWidget()->parentWidget() : nullptr;
+    if (focus && focus != editor && editor->isAncestorOf(focus) && grid)
+        grid->setFocus();
+    Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
+}
+
+bool DvItemDelegate::eventFilter(QObject *watched, QEvent *event)
+{
+    // The editor the event belongs to: the watched widget, or the date
+    // control around a watched box.
+    auto *w = qobject_cast<QWidget *>(watched);
+    QWidget *editor = w;
+    while (editor && !editor->property(kFieldProperty).isValid())
+        editor = editor->parentWidget();
+    DvField *f = fieldOfEditor(editor);
+    if (!f)
+        return QStyledItemDelegate::eventFilter(watched, event);
+    const Kind kind = kindOf(*f);
+    const bool box = editor != w; // a box inside the date control
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            finish(editor);
+            return true;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            if (kind == Kind::Number && !refusal(editor).isEmpty()) {
+                m_view.showMessage(refusal(editor));
+                return true;
+            }
+            if (box)
+                return false; // from box to box inside the date
+            break;
+        default:
+            if (box)
+                return false;
+            break;
+        }
+    } else if (event->type() == QEvent::FocusOut) {
+        // A number that is none is neither taken nor dropped when the focus
+        // leaves: the editor keeps it and a command asks about it.
+        if (kind == Kind::Number && !refusal(editor).isEmpty())
+            return false;
+        if (box)
+            return false;
+        // The focus moving between the date's own boxes keeps it open.
+        if (kind == Kind::Date && editor->isAncestorOf(QApplication::focusWidget()))
+            return false;
+    } else if (box) {
+        return false;
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
+}
