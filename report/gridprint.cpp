@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 
@@ -31,21 +32,33 @@ std::unique_ptr<Report> MakeGridReport(DvFlexGrid &grid, const GridReportOptions
         fields << QStringLiteral("c%1").arg(c);
         captions << grid.TextMatrix(0, c);
     }
-    auto report = LayoutGridReport(captions, widths, fields, options);
+    // The rows as the grid shows them now. The printout keeps its own copy:
+    // the pages are laid out while the program goes on, and the screen (and
+    // its grid) may be closed before the last page.
+    auto texts = std::make_shared<QList<QStringList>>();
+    const int rows = grid.rows();
+    texts->reserve(rows);
+    for (int r = 1; r < rows; ++r) {
+        QStringList row;
+        row.reserve(shown.size());
+        for (int c : shown)
+            row << grid.TextMatrix(r, c);
+        texts->append(row);
+    }
+    auto report = LayoutGridReport(captions, widths, fields, options, *texts);
 
-    // Rows as the grid shows them, one by one.
     report->setUnbound(fields);
-    auto row = std::make_shared<int>(1);
-    DvFlexGrid *source = &grid;
-    report->onDataInitialize = [row](Report &) { *row = 1; };
-    report->onFetchData = [row, source, shown, fields](Report &r, bool &eof) {
-        if (*row >= source->rows()) {
+    auto next = std::make_shared<qsizetype>(0);
+    report->onDataInitialize = [next](Report &) { *next = 0; };
+    report->onFetchData = [next, texts, fields](Report &r, bool &eof) {
+        if (*next >= texts->size()) {
             eof = true;
             return;
         }
-        for (int i = 0; i < shown.size(); ++i)
-            r.setValue(fields.at(i), source->TextMatrix(*row, shown.at(i)));
-        ++*row;
+        const QStringList &row = texts->at(*next);
+        for (int i = 0; i < fields.size(); ++i)
+            r.setValue(fields.at(i), row.value(i));
+        ++*next;
         eof = false;
     };
     return report;
@@ -146,8 +159,9 @@ void InstallGridPrinting(std::function<StandardHeader()> header)
 {
     // The data view's printout; its "Design" tool opens the design form and
     // prints again with the widths chosen there.
+    // The handlers installed below own it; it refers to itself weakly.
     std::shared_ptr<std::function<void(CXDataView &)>> print = std::make_shared<std::function<void(CXDataView &)>>();
-    *print = [header, print](CXDataView &view) {
+    *print = [header, self = std::weak_ptr<std::function<void(CXDataView &)>>(print)](CXDataView &view) {
         GridReportOptions options;
         if (header)
             options.header = header();
@@ -157,7 +171,7 @@ void InstallGridPrinting(std::function<StandardHeader()> header)
         auto report = MakeGridReport(view.FlexGrid(), options);
         report->toolbar.tools << QStringLiteral("Design");
         QPointer<CXDataView> guard(&view);
-        report->onToolbarClick = [guard, print](Report &r, const QString &caption) {
+        report->onToolbarClick = [guard, print = self.lock()](Report &r, const QString &caption) {
             ReportWindow *window = nullptr;
             for (QWidget *w : QApplication::topLevelWidgets())
                 if (auto *rw = qobject_cast<ReportWindow *>(w); rw && rw->report() == &r)
@@ -171,13 +185,21 @@ void InstallGridPrinting(std::function<StandardHeader()> header)
                 return;
             frmDesign design(guard->FlexGrid(), GridDesigns().value(guard->id()), window);
             design.exec();
+            if (!guard) // the screen closed meanwhile
+                return;
             GridDesigns().insert(guard->id(), design.widths());
             if (window)
                 window->close();
-            (*print)(*guard);
+            if (print)
+                (*print)(*guard);
         };
-        ShowReport(std::move(report), view.Grid() ? view.Grid()->window() : nullptr);
+        // The rows are the printout's own now; its pages are laid out from
+        // the event loop, not inside the data view's command, since the
+        // screen may be closed while they are.
+        auto pending = std::make_shared<std::unique_ptr<Report>>(std::move(report));
+        const QPointer<QWidget> over = view.Grid() ? view.Grid()->window() : nullptr;
+        QTimer::singleShot(0, qApp, [pending, over] { ShowReport(std::move(*pending), over.data()); });
     };
-    CXInterface::instance().GetReportForm = *print;
-    CXDataView::setPrintHandler(*print);
+    CXInterface::instance().GetReportForm = [print](CXDataView &view) { (*print)(view); };
+    CXDataView::setPrintHandler([print](CXDataView &view) { (*print)(view); });
 }

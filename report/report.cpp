@@ -216,7 +216,10 @@ qreal Report::columns(ReportSection &head, ReportSection &row, const QList<RptCo
                                .aligned(RptAlign::Center)
                                .framed(style.frames)
                                .named(QStringLiteral("lbl") + name);
+        // A caption longer than its column takes more lines; the caption
+        // row grows to them.
         h.wordWrap = true;
+        h.canGrow = true;
         if (style.headBold)
             h.bold();
         if (style.headFill.isValid())
@@ -674,6 +677,7 @@ void Report::emitItems(ReportSection &s, qreal width, qreal dy, QList<ReportItem
     height = s.height;
     const qreal xOf = 0;
     QList<ReportItem> tail;
+    QList<qsizetype> stretch; // indexes into `out` of the cells that follow the section's height
     for (ReportControl &c : s.controls()) {
         if (!c.visible || c.kind == RptKind::SubReport)
             continue;
@@ -707,13 +711,20 @@ void Report::emitItems(ReportSection &s, qreal width, qreal dy, QList<ReportItem
             if (c.kind == RptKind::Field && (c.summary != RptSummary::None || isNumber(c.value)))
                 it.value = c.value;
             if (c.canGrow && c.wordWrap && !it.text.isEmpty()) {
-                const QFontMetricsF fm(f);
-                const qreal need = fm.boundingRect(QRectF(0, 0, c.width - 4, 1e6), it.flags, it.text).height() + 2;
+                const QFontMetricsF fm = ReportFontMetrics(f);
+                const qreal room = c.width - 4; // the frame's insets
+                qreal need = fm.height() + 2;
+                if (it.text.contains(QLatin1Char('\n')) || fm.horizontalAdvance(it.text) > room)
+                    need = fm.boundingRect(QRectF(0, 0, room, 1e6), it.flags, it.text).height() + 2;
                 if (need > c.height) {
                     r.setHeight(need);
                     height = std::max(height, c.top + need + (s.height - c.top - c.height));
                 }
             }
+            // Framed or filled cells that reach the section's bottom grow
+            // with it (the other cells of a row whose one cell wrapped).
+            if ((c.border || c.backColor.isValid()) && !below && c.top + c.height >= s.height - 0.5)
+                stretch.append(target.size());
             break;
         }
         case RptKind::Line: {
@@ -747,6 +758,9 @@ void Report::emitItems(ReportSection &s, qreal width, qreal dy, QList<ReportItem
         it.rect = r;
         target.append(std::move(it));
     }
+    if (!sub && height > s.height)
+        for (qsizetype i : stretch)
+            out[i].rect.setBottom(dy + height);
     if (sub) {
         *subSlices = std::move(subRows);
         const qreal subX = rightToLeft ? width - sub->right - sub->width : sub->right;

@@ -274,6 +274,10 @@ public:
     // No (more) rows. Valid from ReportStart on.
     bool Eof() const;
     int rowCount() const; // -1 for unbound reports
+    // The rows read (the SELECT's, or those handed over) and their columns,
+    // from DataInitialize on; no rows for unbound reports.
+    const QList<QVariantList> &heldRows() const { return m_rows; }
+    const QStringList &fieldNames() const { return m_columns; }
     int rowIndex() const { return m_rowIndex; }
 
     // ---- events ----

@@ -188,14 +188,30 @@ QByteArray ReportRtf(const ReportDocument &doc)
         if (i > 0)
             out += "\\page\n";
         for (const auto &line : ReportPageLines(page, rtl)) {
+            // A text on a line of its own, centred on the page (a title):
+            // a centred paragraph.
+            const ReportItem *only = line.size() == 1 ? line.first() : nullptr;
+            if (only && (only->flags & Qt::AlignHCenter)
+                && std::abs(only->rect.center().x() - page.size.width() / 2) < page.size.width() / 20) {
+                const int half = static_cast<int>(std::lround((only->font.pointSizeF() > 0 ? only->font.pointSizeF() : 9) * 2));
+                out += rtl ? "\\pard\\rtlpar\\qc {\\rtlch\\f0\\fs" : "\\pard\\ltrpar\\qc {\\ltrch\\f0\\fs";
+                out += QByteArray::number(half);
+                if (only->font.bold())
+                    out += "\\b";
+                out += ' ' + rtfEscape(itemText(*only)) + "}\\par\n";
+                continue;
+            }
             out += rtl ? "\\pard\\rtlpar\\qr" : "\\pard\\ltrpar\\ql";
-            // A tab stop where each text begins, measured from the reading margin.
+            // A tab stop where each text begins, measured from the reading
+            // margin; a centred text is centred on a stop in its box's middle.
             QList<int> stops;
-            for (const ReportItem *it : line)
-                stops.append(std::max(0, twips(readingOffset(*it, page, rtl) - margin)));
+            for (const ReportItem *it : line) {
+                const bool centred = it->flags & Qt::AlignHCenter;
+                stops.append(std::max(0, twips(readingOffset(*it, page, rtl) - margin + (centred ? it->rect.width() / 2 : 0))));
+            }
             for (int k = 1; k < stops.size(); ++k)
                 if (stops[k] > stops[k - 1])
-                    out += "\\tx" + QByteArray::number(stops[k]);
+                    out += QByteArray((line[k]->flags & Qt::AlignHCenter) ? "\\tqc" : "") + "\\tx" + QByteArray::number(stops[k]);
             out += ' ';
             bool first = true;
             for (const ReportItem *it : line) {
@@ -226,20 +242,35 @@ ReportSheet ReportSheetOf(const ReportDocument &doc)
 {
     ReportSheet sheet;
     sheet.rightToLeft = doc.rightToLeft;
-    // Columns: the distinct reading edges of all boxes (to the point).
+    // Columns: the cells of the layout's lists (framed boxes) where it has
+    // any, each distinct reading edge one column (to the point); a report
+    // without framed cells takes the edges of all its texts. Texts outside
+    // the cells (titles, the date, a footer line) go into the column they
+    // start in, so they bring no column of their own.
+    bool framed = false;
+    for (const ReportPage &page : doc.pages)
+        for (const ReportItem &it : page.items)
+            framed = framed || ((it.kind == ReportItem::Text || it.kind == ReportItem::Check) && it.border);
     std::map<long, qreal> edges; // edge -> widest box starting there
     for (const ReportPage &page : doc.pages)
-        for (const auto &line : ReportPageLines(page, doc.rightToLeft))
-            for (const ReportItem *it : line) {
-                const long e = std::lround(readingOffset(*it, page, doc.rightToLeft));
-                edges[e] = std::max(edges[e], it->rect.width());
-            }
+        for (const ReportItem &it : page.items) {
+            if (it.kind != ReportItem::Text && it.kind != ReportItem::Check)
+                continue;
+            if (framed ? !it.border : itemText(it).isEmpty())
+                continue;
+            const long e = std::lround(readingOffset(it, page, doc.rightToLeft));
+            edges[e] = std::max(edges[e], it.rect.width());
+        }
     std::map<long, int> column;
     QList<long> keys;
     for (const auto &[e, w] : edges) {
         column[e] = static_cast<int>(keys.size());
         keys.append(e);
     }
+    auto columnOf = [&](long e) {
+        auto at = column.upper_bound(e);
+        return at == column.begin() ? 0 : std::prev(at)->second;
+    };
     for (int i = 0; i < keys.size(); ++i) {
         const qreal span = i + 1 < keys.size() ? std::min<qreal>(keys[i + 1] - keys[i], edges[keys[i]])
                                                : edges[keys[i]];
@@ -247,10 +278,10 @@ ReportSheet ReportSheetOf(const ReportDocument &doc)
     }
     for (const ReportPage &page : doc.pages)
         for (const auto &line : ReportPageLines(page, doc.rightToLeft)) {
-            QList<ReportSheetCell> row(keys.size());
+            QList<ReportSheetCell> row(std::max<qsizetype>(1, keys.size()));
             for (const ReportItem *it : line) {
-                ReportSheetCell &cell = row[column[std::lround(readingOffset(*it, page, doc.rightToLeft))]];
-                if (cell.value.isValid()) { // two texts from the same edge
+                ReportSheetCell &cell = row[columnOf(std::lround(readingOffset(*it, page, doc.rightToLeft)))];
+                if (cell.value.isValid()) { // two texts in the same column
                     cell.value = cell.value.toString() + QLatin1Char(' ') + itemText(*it);
                     continue;
                 }

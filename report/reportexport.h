@@ -29,7 +29,9 @@ QByteArray ReportRtf(const ReportDocument &doc);
 bool ExportReportRtf(const ReportDocument &doc, const QString &path, QString *error = nullptr);
 
 // The pages as one table: a row per printed line, a column per distinct
-// box edge (the first column the rightmost edge in a right-to-left report).
+// edge of the layout's framed cells (of every text when it has none; the
+// first column the rightmost edge in a right-to-left report); other texts
+// go into the column they start in.
 struct ReportSheetCell {
     QVariant value; // numbers stay numbers
     bool bold = false;

@@ -2,6 +2,7 @@
 
 #include <QDataStream>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QSaveFile>
 
@@ -13,6 +14,18 @@ constexpr quint32 kMagic = 0x50524446;
 constexpr quint16 kVersion = 1;
 constexpr qreal kTextInset = 2; // between a cell's frame and its text
 } // namespace
+
+QFontMetricsF ReportFontMetrics(const QFont &font)
+{
+    // An image of 72 dots per inch: one pixel is one point.
+    static const QImage device = [] {
+        QImage img(1, 1, QImage::Format_RGB32);
+        img.setDotsPerMeterX(2835);
+        img.setDotsPerMeterY(2835);
+        return img;
+    }();
+    return QFontMetricsF(font, &device);
+}
 
 bool operator==(const ReportItem &a, const ReportItem &b)
 {
@@ -26,7 +39,13 @@ void ReportDocument::paintPage(QPainter &p, int index) const
     if (index < 0 || index >= pages.size())
         return;
     p.save();
+    // The painter's units are points: fonts are sized for 72 dots per inch
+    // whatever the device, so that texts keep to their boxes on the screen,
+    // the printer and in the PDF alike.
+    const int deviceDpi = p.device() ? p.device()->logicalDpiY() : 72;
+    const qreal fontScale = deviceDpi > 0 ? 72.0 / deviceDpi : 1.0;
     QFont current = p.font();
+    bool fontSet = false;
     QColor penColor;
     for (const ReportItem &it : pages[index].items) {
         switch (it.kind) {
@@ -60,9 +79,13 @@ void ReportDocument::paintPage(QPainter &p, int index) const
             }
             if (it.text.isEmpty())
                 break;
-            if (!(current == it.font)) {
-                p.setFont(it.font);
+            if (!fontSet || !(current == it.font)) {
+                QFont f = it.font;
+                if (f.pointSizeF() > 0 && fontScale != 1.0)
+                    f.setPointSizeF(f.pointSizeF() * fontScale);
+                p.setFont(f);
                 current = it.font;
+                fontSet = true;
             }
             if (penColor != it.color) {
                 p.setPen(it.color);

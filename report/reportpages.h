@@ -14,7 +14,12 @@
 #include <QString>
 #include <QVariant>
 
+class QFontMetricsF;
 class QPainter;
+
+// Font metrics in the pages' units (points), whatever the screen: what a
+// text needs in a box of the layout.
+QFontMetricsF ReportFontMetrics(const QFont &font);
 
 struct ReportItem {
     enum Kind : quint8 { Text, Line, Rect, Image, Check };

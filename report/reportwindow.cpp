@@ -267,7 +267,11 @@ void ReportWindow::render()
         return;
     m_rendering = true;
     m_useOpened = false;
-    m_report->processEventsBetweenPages = true;
+    // The run keeps its report; the window may go while the run handles the
+    // program's events between two pages.
+    const std::shared_ptr<Report> report = m_report;
+    const QPointer<ReportWindow> alive(this);
+    report->processEventsBetweenPages = true;
     m_progress->setRange(0, 0);
     m_progress->show();
     const auto onPage = connect(m_report.get(), &Report::pageAdded, this, [this](int n) {
@@ -280,7 +284,9 @@ void ReportWindow::render()
             m_progress->setValue(done);
         }
     });
-    m_report->render();
+    report->render();
+    if (!alive)
+        return;
     disconnect(onPage);
     disconnect(onProgress);
     m_progress->hide();
@@ -295,6 +301,15 @@ void ReportWindow::documentChanged()
 {
     m_page = 0;
     updatePageControls();
+}
+
+void ReportWindow::showDocument(ReportDocument document)
+{
+    if (m_report && m_rendering)
+        m_report->Stop();
+    m_opened = std::move(document);
+    m_useOpened = true;
+    documentChanged();
 }
 
 void ReportWindow::closeEvent(QCloseEvent *event)
@@ -450,8 +465,7 @@ bool OpenReportDocument(ReportWindow &window)
         Report::showMessage(error, TitleText(MessageTitle::System));
         return false;
     }
-    window.document() = std::move(doc);
-    window.documentChanged();
+    window.showDocument(std::move(doc));
     return true;
 }
 

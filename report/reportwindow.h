@@ -58,6 +58,10 @@ public:
     bool isRendering() const { return m_rendering; }
     // After the document was replaced.
     void documentChanged();
+    // Shows a document read from a file in place of the report's pages; a
+    // report still being laid out is stopped first, so that none of its
+    // pages mix with the document's.
+    void showDocument(ReportDocument document);
 
     // The print dialog, then the pages to the printer.
     void print();
@@ -72,7 +76,9 @@ private:
     void updatePageControls();
     void engineTool(const QString &caption);
 
-    std::unique_ptr<Report> m_report;
+    // Shared with a layout run in progress, which may outlive the window
+    // (the window closes with its parent while the pages are laid out).
+    std::shared_ptr<Report> m_report;
     ReportDocument m_opened;
     bool m_useOpened = false;
     QToolBar *m_toolBar = nullptr;

@@ -19,17 +19,22 @@ struct GridReportOptions {
     QString reporterName;
     int reporterNumber = 0;
     RptPaper paper = RptPaper::A4;
-    // Landscape when the columns do not fit upright; columns still too wide
-    // are narrowed to the page.
+    // Landscape when the columns do not fit upright (see LayoutGridReport).
     bool autoOrientation = true;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     StandardHeader header;
 };
 
 // The page, caption row, columns and footer; the rows come from the caller.
-// Columns wider than the page together are narrowed to it.
+// No printed text is ever cut: each column is at least as wide as the
+// longest number, date or word it prints (`rows`: the texts to print, one
+// list per row in column order); texts with spaces wrap and their row
+// grows, captions too. When the columns do not fit the page they turn it
+// (autoOrientation), then give up their spare width, and last the font
+// shrinks, with a note above the caption row saying so. A report whose
+// rows come from its SELECT is laid out again from them when it starts.
 std::unique_ptr<Report> LayoutGridReport(const QStringList &captions, QList<qreal> widths, const QStringList &fields,
-                                         const GridReportOptions &options);
+                                         const GridReportOptions &options, const QList<QStringList> &rows = {});
 
 // The same printout of a table's or view's rows without a window (the
 // columns given, or all of them); nullptr with `error` for unknown names.
