@@ -221,6 +221,8 @@ QMdiSubWindow *MDIfrmPersonel::showChild(QWidget *child, const QString &formName
     RegisterOpenForm(formName);
     connect(child, &QObject::destroyed, this, [formName] { UnregisterOpenForm(formName); });
     child->show();
+    // Sized to its content and centred, never beyond the area.
+    PlaceScreen(sub, m_mdi);
     sub->setFocus();
     return sub;
 }

@@ -3,6 +3,7 @@
 #include "calendar/shamsi.h"
 #include "calendar/shamsid.h"
 #include "dataview/cxinterface.h"
+#include "dataview/dvdetailslayout.h"
 #include "dataview/dvdelegate.h"
 #include "dataview/dvgrid.h"
 #include "db/connection.h"
@@ -15,7 +16,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -205,6 +205,8 @@ void CXDataView::Init(QWidget *picGrid, QWidget *picDetails, QWidget *picCommand
         m_details->setLayoutDirection(Qt::RightToLeft);
         scroll->setWidget(m_details);
         placeIn(picDetails, scroll);
+        // However big the panel, the list above it keeps some rows in sight.
+        KeepGridRowsVisible(m_grid, kGridRowsBesideDetails);
     }
     if (picCommands)
         buildCommands(picCommands);
@@ -434,24 +436,26 @@ bool CXDataView::Refresh(bool skipRefreshCombo, bool ignoreLoadPK)
 // Makes the controls of the details panel and fills the combo lists.
 void CXDataView::bindControls()
 {
-    QFormLayout *form = nullptr;
+    // The fields flow into as many label/field columns as the panel's width takes.
+    DvDetailsLayout *panel = nullptr;
     if (m_details) {
-        form = qobject_cast<QFormLayout *>(m_details->layout());
-        if (!form) {
-            form = new QFormLayout(m_details);
-            form->setLabelAlignment(Qt::AlignLeading | Qt::AlignVCenter);
-            form->setRowWrapPolicy(QFormLayout::DontWrapRows);
-        }
+        panel = qobject_cast<DvDetailsLayout *>(m_details->layout());
+        if (!panel)
+            panel = new DvDetailsLayout(m_details);
     }
+    bool added = false;
     for (int i = 0; i < m_engine->fieldCount(); ++i) {
         DvField &f = *m_engine->field(i);
-        if (!m_controls.value(i) && form && f.control().kind != ControlSpec::Kind::None && f.control().kind != ControlSpec::Kind::Unknown) {
+        if (!m_controls.value(i) && panel && f.control().kind != ControlSpec::Kind::None && f.control().kind != ControlSpec::Kind::Unknown) {
             QWidget *c = makeControl(f, m_details);
             m_controls.insert(i, c);
-            form->addRow(f.Caption, c);
+            panel->addField(f.Caption, c);
+            added = true;
         }
         fillCombo(f);
     }
+    if (added)
+        panel->chainTabOrder();
 }
 
 // The list of a combo column: the looked-up rows under its condition.

@@ -1,6 +1,7 @@
 #include "personnel/frmpersonnel.h"
 
 #include "calendar/shamsi.h"
+#include "dataview/dvdetailslayout.h"
 #include "dataview/dvgrid.h"
 #include "dataview/fieldtable.h"
 #include "dataview/viewframe.h"
@@ -21,7 +22,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QHBoxLayout>
@@ -759,12 +759,10 @@ void frmPersonnel::bindChildControls()
     // Education: the university-type list stands before the university.
     CXDataView &edu = *m_dvSavabeghTahsil;
     QWidget *uni = edu.Component(*edu.Fields(QStringLiteral("uninam")));
-    if (auto *form = edu.detailsPanel() ? qobject_cast<QFormLayout *>(edu.detailsPanel()->layout()) : nullptr) {
-        int row = -1;
-        QFormLayout::ItemRole role;
-        form->getWidgetPosition(uni, &row, &role);
+    if (auto *panel = edu.detailsPanel() ? qobject_cast<DvDetailsLayout *>(edu.detailsPanel()->layout()) : nullptr) {
         m_dcbUniType->setParent(edu.detailsPanel());
-        form->insertRow(row < 0 ? form->rowCount() : row, QStringLiteral("نوع دانشگاه"), m_dcbUniType);
+        panel->insertField(panel->indexOfField(uni), QStringLiteral("نوع دانشگاه"), m_dcbUniType);
+        panel->chainTabOrder();
     }
     const struct {
         const char *field, *name;

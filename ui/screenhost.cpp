@@ -5,6 +5,8 @@
 
 #include <QHash>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -54,4 +56,24 @@ QWidget *MakeUnbuiltScreen(const QString &formName, const QString &caption)
     l->addWidget(name);
     w->resize(420, 160);
     return w;
+}
+
+QRect CentredPlacement(const QSize &wanted, const QRect &area)
+{
+    const QSize size = wanted.boundedTo(area.size()).expandedTo(QSize(0, 0));
+    return QRect(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2, size.width(), size.height());
+}
+
+void PlaceScreen(QMdiSubWindow *sub, QMdiArea *area)
+{
+    if (!sub || !area || !area->isVisible())
+        return;
+    QWidget *screen = sub->widget();
+    QSize wanted = sub->sizeHint();
+    if (screen && screen->testAttribute(Qt::WA_Resized)) {
+        // The screen chose its size: that plus the sub-window's frame and title.
+        const QSize frame = screen->sizeHint().isValid() ? wanted - screen->sizeHint() : QSize(0, 0);
+        wanted = screen->size() + frame;
+    }
+    sub->setGeometry(CentredPlacement(wanted.expandedTo(sub->minimumSizeHint()), area->viewport()->rect()));
 }

@@ -4,6 +4,7 @@
 // the login window see only this, so no screen depends on the program's
 // top level.
 
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -48,3 +49,11 @@ QWidget *CreateScreen(const ScreenFactory &factory, ScreenHost &host, const QStr
 
 // The window shown for a screen that is not built yet.
 QWidget *MakeUnbuiltScreen(const QString &formName, const QString &caption);
+
+// Where a window of a wanted size opens in an area: no wider or taller than
+// the area, centred in it.
+QRect CentredPlacement(const QSize &wanted, const QRect &area);
+// Sizes a screen's sub-window to its content (the size the screen gave
+// itself, else its size hint) and centres it in the area's client part.
+// While the area is not shown yet the area's own placement applies.
+void PlaceScreen(QMdiSubWindow *sub, QMdiArea *area);

@@ -310,6 +310,81 @@ private Q_SLOTS:
         RegisterScreen(QStringLiteral("frmcity"), {});
         RegisterScreen(QStringLiteral("frmPersonnel"), {});
     }
+
+    // An employee screen opened from the menu key comes up at the size its
+    // content asks for, centred in the main window's client area; in a small
+    // main window it is no bigger than that area, and still centred.
+    void screenOpensSizedAndCentred_data()
+    {
+        QTest::addColumn<QSize>("mainSize");
+        QTest::addColumn<bool>("roomy");
+        QTest::newRow("roomy") << QSize(1400, 900) << true;
+        QTest::newRow("cramped") << QSize(520, 360) << false;
+    }
+
+    void screenOpensSizedAndCentred()
+    {
+        QFETCH(QSize, mainSize);
+        QFETCH(bool, roomy);
+        auto personnel = m_t->open(DatabaseKind::Personnel);
+        std::unique_ptr<CXDataView> view;
+        RegisterScreen(QStringLiteral("frmPersonnel"), [&](ScreenHost &) -> QWidget * {
+            auto *w = new QWidget;
+            w->setLayoutDirection(Qt::RightToLeft);
+            auto *l = new QVBoxLayout(w);
+            auto *commands = new QWidget(w);
+            auto *grid = new QWidget(w);
+            auto *details = new QWidget(w);
+            l->addWidget(commands);
+            l->addWidget(grid, 2);
+            l->addWidget(details, 3);
+            view = std::make_unique<CXDataView>(*personnel);
+            view->Init(grid, details, commands, nullptr, 223);
+            view->setTableName(QStringLiteral("personel"));
+            view->setAccessRight(GetAccessRight(QStringLiteral("personel")));
+            const QList<QPair<QString, QString>> fields{
+                {u"Personelid"_s, u"كد پرسنلي"_s},    {u"PersOnelName"_s, u"نام"_s}, {u"PersonelFamily"_s, u"نام خانوادگي"_s},
+                {u"FatherName"_s, u"نام پدر"_s},      {u"CodeMelli"_s, u"كد ملي"_s}, {u"IDNumber"_s, u"شماره شناسنامه"_s},
+                {u"Mobile"_s, u"تلفن همراه"_s},       {u"Tel"_s, u"تلفن"_s}};
+            for (const auto &[name, caption] : fields)
+                view->addField(name, QStringLiteral("TextBox")).Caption = caption;
+            view->Refresh();
+            return w;
+        });
+        // An ordinary user who may open the employee file.
+        AccessList::instance().IsSuperUser = false;
+        AccessList::instance().setRows({{u"mnu1"_s, u"1"_s, u"0"_s, u"0"_s, u"0"_s},
+                                        {u"mnu106"_s, u"1"_s, u"1"_s, u"1"_s, u"1"_s},
+                                        {u"personel"_s, u"1"_s, u"1"_s, u"1"_s, u"1"_s}});
+        {
+            MDIfrmPersonel main;
+            main.ApplyMenuAccess();
+            main.resize(mainSize);
+            main.show();
+            QVERIFY(QTest::qWaitForWindowActive(&main));
+            QTest::keyClick(&main, Qt::Key_P, Qt::ControlModifier);
+            QCOMPARE(main.mdiArea()->subWindowList().size(), 1);
+            QMdiSubWindow *sub = main.mdiArea()->subWindowList().constFirst();
+            QVERIFY(view && view->detailsPanel() && view->detailsPanel()->isVisible());
+            const QRect area = main.mdiArea()->viewport()->rect();
+            const QRect at = sub->geometry();
+            const QSize hint = sub->sizeHint();
+            QVERIFY2(area.contains(at), qPrintable(u"%1,%2 %3x%4 beyond the area"_s.arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())));
+            // As much room on the left as on the right, above as below.
+            QVERIFY(qAbs(at.left() - (area.right() - at.right())) <= 1);
+            QVERIFY(qAbs(at.top() - (area.bottom() - at.bottom())) <= 1);
+            if (roomy) {
+                QCOMPARE(at.size(), hint);
+            } else {
+                QVERIFY(hint.width() > area.width() || hint.height() > area.height());
+                QCOMPARE(at.width(), qMin(hint.width(), area.width()));
+                QCOMPARE(at.height(), qMin(hint.height(), area.height()));
+            }
+            view.reset();
+        }
+        AccessList::instance().clear();
+        RegisterScreen(QStringLiteral("frmPersonnel"), {});
+    }
 };
 
 QTEST_MAIN(TestMainWindow)
