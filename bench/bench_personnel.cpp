@@ -3,7 +3,14 @@
 // to the next with every sub-record view (ten of them, and the duties of the
 // first previous job) following, the photo and the latest-decree strip read
 // again. Each is set against the bare queries that read the same rows, in
-// the same run.
+// the same run:
+//   opening   the list's first page (its own condition and order: the
+//             first keys from the key read with LIMIT, then the rows of 128
+//             of them), then every sub-record list of the first employee,
+//             the duties of the first job, the strip and the photo;
+//   moving    the employee's row by its key, then the same reads for it.
+// The window's list shows its first page before its keys are all read; the
+// time until the last key is in is measured apart.
 //
 // The database: BENCH_DATA=<folder made by personnel-admin init + demo>, or
 // one made once with BENCH_EMPLOYEES employees (default 100000) and kept in
@@ -22,12 +29,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QStandardPaths>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -85,6 +95,23 @@ std::unique_ptr<frmPersonnel> openWindow()
     return w;
 }
 
+// Until the rest of the list's keys are in, as the event loop reads them.
+void waitForAllRows(frmPersonnel &w)
+{
+    DvEngine &e = w.personnel().engine();
+    while (!e.allRowsRead())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+// Opened with the whole list known (the moves step through its last rows).
+std::unique_ptr<frmPersonnel> openWindowAllRows()
+{
+    auto w = openWindow();
+    waitForAllRows(*w);
+    QCoreApplication::processEvents();
+    return w;
+}
+
 void closeWindow(std::unique_ptr<frmPersonnel> &w)
 {
     w.reset();
@@ -101,6 +128,8 @@ struct BareChild {
 // from an open window's views (the same joins, conditions and order).
 struct BareSet {
     QString byKey;   // the employee list's columns and lookups, rows chosen by key: "... WHERE personel.Personelid IN ("
+    QString firstKeys;      // the first active employees' keys in order (LIMIT 129, as a page and one more)
+    QString firstPagePlain; // the first page as one SELECT ... LIMIT 128
     std::vector<BareChild> children;
     QString duties;
 };
@@ -114,6 +143,16 @@ RowSet employeesByKey(Connection &c, const BareSet &b, const QVariantList &keys)
     return c.rows(b.byKey + marks.join(QLatin1Char(',')) + QLatin1Char(')'), keys);
 }
 
+// The list's first page: the first keys, then the rows of 128 of them.
+RowSet firstPage(Connection &c, const BareSet &b)
+{
+    QVariantList keys;
+    QSqlQuery q = c.exec(b.firstKeys, {1});
+    while (q.next() && keys.size() < 128)
+        keys << q.value(0);
+    return employeesByKey(c, b, keys);
+}
+
 BareSet bareSet(frmPersonnel &w)
 {
     // Taken on an employee with a previous job, so that the duties' statement has its link.
@@ -124,6 +163,8 @@ BareSet bareSet(frmPersonnel &w)
     BareSet b;
     const QString list = w.personnel().sql();
     b.byKey = list.left(list.indexOf(QStringLiteral(" WHERE "))) + QStringLiteral(" WHERE personel.Personelid IN (");
+    b.firstKeys = QStringLiteral("SELECT personel.Personelid FROM personel WHERE personel.Status = ? ORDER BY personel.Personelid LIMIT 129");
+    b.firstPagePlain = list + QStringLiteral(" LIMIT 128");
     const struct {
         CXDataView *view;
         int type;
@@ -161,13 +202,15 @@ qint64 employeeAt(frmPersonnel &w, int row)
 
 // ---- opening the window -------------------------------------------------------------
 
+// Until the first rows of the list, its current employee's panel and every
+// sub-record view are read and the window is painted.
 void BM_Window_OpenFirstRows(benchmark::State &state)
 {
     for (auto _ : state) {
         auto w = openWindow();
         benchmark::DoNotOptimize(w->personnel().DataRows());
         state.PauseTiming();
-        state.counters["employees"] = w->personnel().DataRows();
+        state.counters["rows shown first"] = w->personnel().DataRows();
         closeWindow(w);
         state.ResumeTiming();
     }
@@ -185,8 +228,22 @@ void BM_Window_OpenUnpainted(benchmark::State &state)
     }
 }
 
-// The list of every active employee's key in order, as a long list is read
-// before its first page (part of the window's opening, not of the bare reads).
+// Opened and painted, then until every key of the list is in (the count in
+// the navigator final), the event loop reading the rest.
+void BM_Window_OpenAllKeys(benchmark::State &state)
+{
+    for (auto _ : state) {
+        auto w = openWindow();
+        waitForAllRows(*w);
+        state.PauseTiming();
+        state.counters["employees"] = w->personnel().DataRows();
+        closeWindow(w);
+        state.ResumeTiming();
+    }
+}
+
+// The list of every active employee's key in order (what the window read
+// before its first page, now read after it).
 void BM_Bare_EmployeeKeys(benchmark::State &state)
 {
     Connection &c = *Globals().MainConnection;
@@ -199,23 +256,49 @@ void BM_Bare_EmployeeKeys(benchmark::State &state)
     }
 }
 
-// The bare reads know the rows beforehand: the keys of the first page of the
-// list (the window reads the keys of every matching employee first), then
-// the first employee's sub-records.
+// The list's first page alone, read with its own condition and order: the
+// first keys from the narrow key read, their rows with every lookup.
+void BM_Bare_FirstPage(benchmark::State &state)
+{
+    auto w = openWindow();
+    const BareSet b = bareSet(*w);
+    closeWindow(w);
+    Connection &c = *Globals().MainConnection;
+    for (auto _ : state) {
+        const RowSet rows = firstPage(c, b);
+        benchmark::DoNotOptimize(rows.size());
+    }
+}
+
+// The same page as one SELECT with every lookup and LIMIT: the database
+// reads every matching row whole before it orders them (why the engine
+// chooses the keys first).
+void BM_Bare_FirstPagePlain(benchmark::State &state)
+{
+    auto w = openWindow();
+    const BareSet b = bareSet(*w);
+    closeWindow(w);
+    Connection &c = *Globals().MainConnection;
+    for (auto _ : state) {
+        const RowSet rows = c.rows(b.firstPagePlain, {1});
+        benchmark::DoNotOptimize(rows.size());
+    }
+}
+
+// The first screenful's reads: the first page as above, then the first
+// employee's sub-records, the duties of the first job, the strip and the photo.
 void BM_Bare_OpenFirstRows(benchmark::State &state)
 {
     auto w = openWindow();
     const BareSet b = bareSet(*w);
-    QVariantList page;
-    for (int r = 0; r < qMin(128, w->personnel().DataRows()); ++r)
-        page << employeeAt(*w, r);
+    const qint64 first = employeeAt(*w, 0);
     const QVariant job = w->workHistory().DataRows() > 0 ? w->workHistory().Fields(QStringLiteral("SKQID"))->Value() : QVariant();
     closeWindow(w);
     Connection &c = *Globals().MainConnection;
     for (auto _ : state) {
-        const RowSet rows = employeesByKey(c, b, page);
+        const RowSet rows = firstPage(c, b);
         benchmark::DoNotOptimize(rows.size());
-        readEmployeeBare(c, b, page.value(0).toLongLong(), job);
+        readEmployeeBare(c, b, first, job);
     }
 }
 
@@ -227,7 +310,7 @@ constexpr int kStepRows = 256;
 
 void BM_Window_MoveToLastEmployee(benchmark::State &state)
 {
-    auto w = openWindow();
+    auto w = openWindowAllRows();
     DvEngine &e = w->personnel().engine();
     const int last = e.DataRows() - 1;
     for (auto _ : state) {
@@ -243,7 +326,7 @@ void BM_Window_MoveToLastEmployee(benchmark::State &state)
 
 void BM_Window_MovePerRow(benchmark::State &state)
 {
-    auto w = openWindow();
+    auto w = openWindowAllRows();
     DvEngine &e = w->personnel().engine();
     const int last = e.DataRows() - 1;
     const int first = qMax(0, last - kStepRows + 1);
@@ -262,7 +345,7 @@ void BM_Window_MovePerRow(benchmark::State &state)
 // filled, the screen not drawn (where the time of a move goes).
 void BM_Window_MovePerRowUnpainted(benchmark::State &state)
 {
-    auto w = openWindow();
+    auto w = openWindowAllRows();
     DvEngine &e = w->personnel().engine();
     const int last = e.DataRows() - 1;
     const int first = qMax(0, last - kStepRows + 1);
@@ -280,7 +363,7 @@ void BM_Window_MovePerRowUnpainted(benchmark::State &state)
 
 void BM_Bare_MovePerRow(benchmark::State &state)
 {
-    auto w = openWindow();
+    auto w = openWindowAllRows();
     const BareSet b = bareSet(*w);
     DvEngine &e = w->personnel().engine();
     const int last = e.DataRows() - 1;
@@ -306,6 +389,9 @@ void BM_Bare_MovePerRow(benchmark::State &state)
 
 BENCHMARK(BM_Window_OpenFirstRows)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Window_OpenUnpainted)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Window_OpenAllKeys)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bare_FirstPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bare_FirstPagePlain)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Bare_OpenFirstRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bare_EmployeeKeys)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Window_MoveToLastEmployee)->Unit(benchmark::kMillisecond);
@@ -320,7 +406,20 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    // Each benchmark runs three times, the runs of all of them interleaved,
+    // and the ratios are taken between medians: the database's page cache
+    // and the machine's other work weigh on single runs.
+    std::vector<char *> args(argv, argv + argc);
+    const bool repetitionsGiven = std::any_of(args.begin(), args.end(), [](const char *a) {
+        return std::strncmp(a, "--benchmark_repetitions", 23) == 0;
+    });
+    char repetitions[] = "--benchmark_repetitions=3";
+    char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    char aggregates[] = "--benchmark_report_aggregates_only=true";
+    if (!repetitionsGiven)
+        args.insert(args.begin() + 1, {repetitions, interleaving, aggregates});
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     gTarget = benchDatabase();
     Globals().MainConnection = provisioning::open(gTarget, DatabaseKind::Personnel);
     Globals().CurrentUserName = QStringLiteral("bench");
@@ -330,16 +429,24 @@ int main(int argc, char **argv)
 
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    // The median of the repetitions where there are some.
+    const auto timeOf = [&](const char *name) {
+        const auto median = reporter.adjusted.find(std::string(name) + "_median");
+        return median != reporter.adjusted.end() ? median : reporter.adjusted.find(name);
+    };
     auto ratio = [&](const char *ours, const char *bare, const char *what) {
-        const auto o = reporter.adjusted.find(ours), b = reporter.adjusted.find(bare);
+        const auto o = timeOf(ours), b = timeOf(bare);
         if (o != reporter.adjusted.end() && b != reporter.adjusted.end() && b->second > 0)
             std::printf("%-52s window %9.3f ms, bare %9.3f ms, ratio %5.2fx\n", what, o->second, b->second, o->second / b->second);
     };
     std::printf("\n");
-    ratio("BM_Window_OpenFirstRows/min_time:2.000", "BM_Bare_OpenFirstRows", "open the window, first rows painted:");
+    ratio("BM_Window_OpenFirstRows/min_time:2.000", "BM_Bare_OpenFirstRows", "open the window, first rows painted (goal 3x):");
+    ratio("BM_Window_OpenFirstRows/min_time:2.000", "BM_Bare_FirstPage", "the same against the list's first page alone:");
     ratio("BM_Window_OpenUnpainted/min_time:2.000", "BM_Bare_OpenFirstRows", "the same, built and read but not shown:");
-    ratio("BM_Bare_EmployeeKeys", "BM_Bare_OpenFirstRows", "(of it: the keys of every active employee)");
-    ratio("BM_Window_MovePerRow", "BM_Bare_MovePerRow", "move one employee on, all views following:");
+    ratio("BM_Window_OpenAllKeys", "BM_Bare_OpenFirstRows", "until every key is in (the count final):");
+    ratio("BM_Bare_EmployeeKeys", "BM_Bare_OpenFirstRows", "(the keys of every active employee, read after)");
+    ratio("BM_Bare_FirstPagePlain/iterations:3", "BM_Bare_FirstPage", "(the first page as one SELECT ... LIMIT)");
+    ratio("BM_Window_MovePerRow", "BM_Bare_MovePerRow", "move one employee on, all views following (goal 2x):");
     ratio("BM_Window_MovePerRowUnpainted", "BM_Bare_MovePerRow", "the same, views re-read but not painted:");
     ratio("BM_Window_MoveToLastEmployee", "BM_Bare_MovePerRow", "jump to the last employee (vs one employee's reads):");
     benchmark::Shutdown();

@@ -3,8 +3,8 @@
 #include "calendar/shamsi.h"
 #include "calendar/shamsid.h"
 #include "dataview/cxinterface.h"
-#include "dataview/dvdetailslayout.h"
 #include "dataview/dvdelegate.h"
+#include "dataview/dvdetailslayout.h"
 #include "dataview/dvgrid.h"
 #include "db/connection.h"
 #include "db/textkey.h"
@@ -84,6 +84,64 @@ void placeIn(QWidget *container, QWidget *child)
     container->layout()->addWidget(child);
 }
 
+// "n از m" of the navigator; a long list still being read shows that more
+// rows are coming.
+QString positionText(const DvEngine &e)
+{
+    if (e.DataRows() == 0)
+        return QString();
+    return QStringLiteral("%1 از %2%3").arg(e.currentRow() + 1).arg(e.DataRows()).arg(e.allRowsRead() ? QString() : QStringLiteral("…"));
+}
+
+// Column widths to the contents of the first rows as resizeColumnsToContents
+// gives them (as many rows as the grid's resize precision asks for), but
+// measuring in each column only the cells with the longest texts: laying out
+// every cell of a page costs more than reading the page.
+void sizeColumnsToContents(QTableView *grid)
+{
+    constexpr int kMeasured = 4;
+    const QAbstractItemModel *model = grid->model();
+    const QHeaderView *header = grid->horizontalHeader();
+    const int precision = grid->verticalHeader()->resizeContentsPrecision();
+    const int rows = precision < 0 ? model->rowCount() : qMin(model->rowCount(), qMax(precision, 1));
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (grid->isColumnHidden(c))
+            continue;
+        QList<QPair<qsizetype, int>> longest; // (length, row), longest first
+        for (int r = 0; r < rows; ++r) {
+            const qsizetype length = model->index(r, c).data(Qt::DisplayRole).toString().size();
+            if (longest.size() == kMeasured && length <= longest.last().first)
+                continue;
+            auto at = std::find_if(longest.begin(), longest.end(), [&](const QPair<qsizetype, int> &p) { return p.first < length; });
+            longest.insert(at, {length, r});
+            if (longest.size() > kMeasured)
+                longest.removeLast();
+        }
+        int width = header->isHidden() ? 0 : header->sectionSizeHint(c);
+        for (const auto &cell : std::as_const(longest))
+            width = qMax(width, grid->sizeHintForIndex(model->index(cell.second, c)).width() + (grid->showGrid() ? 1 : 0));
+        grid->setColumnWidth(c, width);
+    }
+}
+
+// Ctrl+End in a long list still being read goes to its true last row.
+class LastRowKey : public QObject {
+public:
+    LastRowKey(DvEngine &engine, QObject *parent) : QObject(parent), m_engine(engine) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_End && (key->modifiers() & Qt::ControlModifier) && !m_engine.allRowsRead())
+                m_engine.readAllRows();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    DvEngine &m_engine;
+};
+
 } // namespace
 
 QList<QKeySequence> &CXDataView::reservedKeys()
@@ -143,11 +201,20 @@ CXDataView::CXDataView(Connection &connection, QObject *parent)
         if (m_model)
             m_model->rowChanged(row);
     };
+    // A long list shows its first page at once; the rest of its rows follow.
+    e.ReadKeysLater = true;
+    e.onRowsAppended = [this](int first, int last) {
+        if (m_model)
+            m_model->rowsAppended(first, last);
+        if (m_position)
+            m_position->setText(positionText(*m_engine));
+    };
     e.onCurrentChanged = [this](int row) {
-        if (m_grid && row >= 0 && m_model && row < m_model->rowCount()) {
+        const int at = m_model ? m_model->gridRow(row) : -1;
+        if (m_grid && at >= 0) {
             const QModelIndex current = m_grid->currentIndex();
-            if (current.row() != row)
-                m_grid->setCurrentIndex(m_model->index(row, qMax(0, current.column())));
+            if (current.row() != at)
+                m_grid->setCurrentIndex(m_model->index(at, qMax(0, current.column())));
         }
         updateCommands();
     };
@@ -155,7 +222,7 @@ CXDataView::CXDataView(Connection &connection, QObject *parent)
         if (m_model) {
             m_model->setEditable(m_editInGrid);
             m_model->resetRows();
-            const int row = m_model->addingRow() ? m_engine->DataRows() : m_engine->currentRow();
+            const int row = m_model->editedGridRow();
             if (m_grid && row >= 0) {
                 QSignalBlocker block(m_grid->selectionModel());
                 m_grid->setCurrentIndex(m_model->index(row, 0));
@@ -213,6 +280,11 @@ void CXDataView::Init(QWidget *picGrid, QWidget *picDetails, QWidget *picCommand
     if (picNavigation)
         buildNavigator(picNavigation);
     m_flex = std::make_unique<DvFlexGrid>(m_model, m_grid);
+    if (m_model)
+        connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+            if (m_flex)
+                m_flex->rowsReset();
+        });
     // The view's keys work while the focus is in one of its own parts: in a
     // window with several views each answers for itself.
     for (QWidget *part : {picGrid, picDetails, picCommands, picNavigation})
@@ -249,20 +321,34 @@ void CXDataView::buildGrid(QWidget *container)
     m_grid->verticalHeader()->setDefaultSectionSize(24);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current, const QModelIndex &previous) {
-        if (!current.isValid() || current.row() >= m_engine->DataRows())
+        // Subtotal rows, the row being added and the screen's own rows are
+        // no records.
+        const int row = current.isValid() ? m_model->engineRow(current.row()) : -1;
+        if (row < 0)
             return;
-        if (!m_engine->setCurrentRow(current.row()) && previous.isValid()) {
+        if (!m_engine->setCurrentRow(row) && previous.isValid()) {
             // The record being edited keeps the focus.
             QSignalBlocker block(m_grid->selectionModel());
             m_grid->setCurrentIndex(previous);
         }
         if (m_position)
-            m_position->setText(QStringLiteral("%1 از %2").arg(m_engine->currentRow() + 1).arg(m_engine->DataRows()));
+            m_position->setText(positionText(*m_engine));
     });
-    connect(m_grid, &QTableView::doubleClicked, this, [this](const QModelIndex &) {
+    m_grid->installEventFilter(new LastRowKey(*m_engine, m_grid));
+    connect(m_grid, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        // A subtotal row folds and unfolds its group.
+        if (m_flex && m_model->isSubtotalRow(index.row())) {
+            m_flex->setGroupCollapsed(index.row() + 1, !m_flex->GroupCollapsed(index.row() + 1));
+            return;
+        }
         if (m_engine->State() == StateBrowse && !m_editInGrid && CommandEnabled(CmdEdit))
             command(CmdEdit);
     });
+    // A click on a caption orders the rows by that column; a second click
+    // turns the order round.
+    QHeaderView *header = m_grid->horizontalHeader();
+    header->setSectionsClickable(true);
+    connect(header, &QHeaderView::sectionClicked, this, [this](int column) { sortByColumn(column); });
     placeIn(container, m_grid);
 }
 
@@ -315,6 +401,10 @@ void CXDataView::buildNavigator(QWidget *container)
         b->setObjectName(QStringLiteral("nav%1").arg(i));
         CXInterface::instance().SetCommandProperties(b, names.at(i));
         connect(b, &QToolButton::clicked, this, [this, i] {
+            // The last row of a long list still being read (or the next one
+            // after the rows known): the rest is read first.
+            if (!m_engine->allRowsRead() && (i == 3 || (i == 2 && m_engine->currentRow() + 1 >= m_engine->DataRows())))
+                m_engine->readAllRows();
             const int rows = m_engine->DataRows();
             if (rows == 0)
                 return;
@@ -333,7 +423,7 @@ void CXDataView::buildNavigator(QWidget *container)
                 target = rows - 1;
             }
             if (m_engine->setCurrentRow(target) && m_grid)
-                m_grid->scrollTo(m_model->index(target, 0));
+                m_grid->scrollTo(m_model->index(m_model->gridRow(target), 0));
         });
         row->addWidget(b);
         m_navButtons << b;
@@ -421,10 +511,15 @@ bool CXDataView::Refresh(bool skipRefreshCombo, bool ignoreLoadPK)
         bindControls();
     }
     const bool ok = m_engine->Refresh(skipRefreshCombo);
-    if (m_model && firstTime)
+    if (m_model && firstTime) {
         m_model->rebuildColumns();
+        // Made anew, the columns leave the grid without a current row.
+        const int at = m_model->gridRow(m_engine->currentRow());
+        if (m_grid && at >= 0)
+            m_grid->setCurrentIndex(m_model->index(at, 0));
+    }
     if (firstTime && m_grid) {
-        m_grid->resizeColumnsToContents();
+        sizeColumnsToContents(m_grid);
         Q_EMIT GetGridProperties();
     }
     showRecord();
@@ -593,14 +688,18 @@ void CXDataView::showRecord()
             continue;
         const QVariant v = f->Value();
         const bool canEdit = editing && f->writable() && !m_lockedControls.contains(it.key());
+        // A text shown already is not set again (laid out and drawn anew).
         if (auto *d = qobject_cast<ShamsiD *>(c)) {
-            d->setDateText(v.toString());
+            if (d->dateText() != v.toString() || d->hasPendingText())
+                d->setDateText(v.toString());
             d->setLocked(!canEdit);
         } else if (auto *e = qobject_cast<QLineEdit *>(c)) {
             // Amounts show grouped where they are only read; a box being
             // typed into holds the plain number.
             const bool formatted = !f->Format.isEmpty() && f->control().kind == ControlSpec::Kind::ReadOnlyText;
-            e->setText(f->isLookup() || f->isDate() || formatted ? f->Text() : v.toString());
+            const QString shown = f->isLookup() || f->isDate() || formatted ? f->Text() : v.toString();
+            if (e->text() != shown)
+                e->setText(shown);
             e->setReadOnly(!canEdit || f->control().kind == ControlSpec::Kind::ReadOnlyText);
         } else if (auto *combo = qobject_cast<QComboBox *>(c)) {
             int at = combo->findData(v);
@@ -629,8 +728,7 @@ void CXDataView::showRecord()
     }
     m_filling = false;
     if (m_position)
-        m_position->setText(m_engine->DataRows() == 0 ? QString()
-                                                     : QStringLiteral("%1 از %2").arg(m_engine->currentRow() + 1).arg(m_engine->DataRows()));
+        m_position->setText(positionText(*m_engine));
 }
 
 // Screen controls are read back before a save (engine-made ones write as
@@ -841,7 +939,7 @@ void CXDataView::Find()
         return;
     }
     if (m_engine->setCurrentRow(found))
-        m_grid->scrollTo(m_model->index(found, column));
+        m_grid->scrollTo(m_model->index(m_model->gridRow(found), column));
 }
 
 void CXDataView::PrintGrid(bool)
@@ -850,4 +948,21 @@ void CXDataView::PrintGrid(bool)
         printHandler()(*this);
     else
         showMessage(QStringLiteral("چاپ در اين نسخه هنوز در دسترس نيست."));
+}
+
+void CXDataView::sortByColumn(int column)
+{
+    if (!m_grid || !m_model || m_engine->State() != StateBrowse)
+        return;
+    QHeaderView *header = m_grid->horizontalHeader();
+    const bool descending = m_sortColumn == column && !m_sortDescending;
+    if (!m_engine->sortBy(m_model->fieldOfColumn(column), descending))
+        return;
+    m_sortColumn = column;
+    m_sortDescending = descending;
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    const int at = m_model->gridRow(m_engine->currentRow());
+    if (at >= 0)
+        m_grid->scrollTo(m_model->index(at, column));
 }

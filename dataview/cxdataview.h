@@ -143,6 +143,9 @@ public:
 
     // ---- the grid ----
     QTableView *Grid() const { return m_grid; }
+    // Orders the rows by a grid column (0-based), as a click on its caption
+    // does; again on the same column, the other way round.
+    void sortByColumn(int column);
     DvFlexGrid &FlexGrid() { return *m_flex; }
 
     // The widgets made for the command bar and navigator (tests, layout).
@@ -208,4 +211,6 @@ private:
     bool m_enabled = true;
     bool m_ignoreDefault = false;
     bool m_filling = false;
+    int m_sortColumn = -1;
+    bool m_sortDescending = false;
 };

@@ -238,8 +238,18 @@ bool DvItemDelegate::eventFilter(QObject *watched, QEvent *event)
                 m_view.showMessage(refusal(editor));
                 return true;
             }
-            if (box)
-                return false; // from box to box inside the date
+            if (box) {
+                // From box to box inside the date; past the last (or
+                // before the first) the grid moves on to the next cell.
+                auto *date = static_cast<ShamsiD *>(editor);
+                const QList<QLineEdit *> boxes{date->dayBox(), date->monthBox(), date->yearBox()};
+                const int at = static_cast<int>(boxes.indexOf(static_cast<QLineEdit *>(w))) + (key->key() == Qt::Key_Tab ? 1 : -1);
+                if (at >= 0 && at < boxes.size()) {
+                    boxes.at(at)->setFocus(key->key() == Qt::Key_Tab ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                    return true;
+                }
+                return false;
+            }
             break;
         default:
             if (box)

@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QSqlDriver>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +33,24 @@ std::optional<QString> DvNumberText(const QString &typed)
     if (t.startsWith(QLatin1Char('+')))
         t.remove(0, 1);
     return t;
+}
+
+QString DvFormatNumber(double n, const QString &format)
+{
+    if (!format.contains(QLatin1Char(',')))
+        return QString::number(n, 'f', format.contains(QLatin1Char('.')) ? int(format.size() - format.indexOf(QLatin1Char('.')) - 1) : 0);
+    const qsizetype point = format.indexOf(QLatin1Char('.'));
+    const int decimals = point < 0 ? 0 : static_cast<int>(format.size() - point - 1);
+    const double scale = std::pow(10.0, decimals);
+    const QString digits = QString::number(std::round(std::abs(n) * scale) / scale, 'f', decimals);
+    QString whole = digits.section(QLatin1Char('.'), 0, 0);
+    const QString fraction = decimals > 0 ? digits.section(QLatin1Char('.'), 1) : QString();
+    for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
+        whole.insert(i, QLatin1Char(','));
+    QString out = (n < 0 && digits.contains(QRegularExpression(QStringLiteral("[1-9]"))) ? QStringLiteral("-") : QString()) + whole;
+    if (!fraction.isEmpty())
+        out += QLatin1Char('.') + fraction;
+    return out;
 }
 
 // ---- DvField ----------------------------------------------------------------------
@@ -144,7 +163,11 @@ QString DvEngine::fieldValueExpression(int field)
 void DvEngine::setDataSource(const RowSet &rows)
 {
     m_dataSource = true;
-    m_rows.loadAll(rows);
+    // The user's filter stays on rows of the same columns.
+    if (rows.columns != m_source.columns)
+        m_rowFilter = nullptr;
+    m_source = rows;
+    showSourceRows();
     // The columns of the rows are the fields.
     m_fields.clear();
     m_composed = DvComposed();
@@ -304,7 +327,7 @@ void DvEngine::resolveLink()
             break; // the first key; set the link explicitly for another
         }
     } else {
-        const TableMeta &master = m_meta.table(m_parent->TableName);
+        const TableMeta &master = m_parent->m_meta.table(m_parent->TableName);
         for (const QString &k : master.primaryKey)
             if (mine.hasColumn(k)) {
                 m_linkChild << mine.columnName(k);
@@ -338,7 +361,9 @@ bool DvEngine::Refresh(bool skipRefreshCombo)
     const QVariant keepKey = CurrentKey().isEmpty() ? QVariant() : m_rows.key(m_current);
     try {
         if (m_dataSource) {
-            // Rows handed over are shown as they are.
+            // Rows handed over are shown as they are, less those the
+            // user's filter leaves out.
+            showSourceRows();
         } else if (!SqlSelect.isEmpty()) {
             // The screen's condition, the user's filter and the order apply
             // to the SELECT's rows as to a table's.
@@ -406,7 +431,7 @@ bool DvEngine::Refresh(bool skipRefreshCombo)
                     for (const QString &col : m_linkMaster)
                         m_query.linkValues << masterValue(*m_parent, m_parent->m_composed, m_parent->m_original, col);
             }
-            m_rows.load(m_query, m_composed);
+            m_rows.load(m_query, m_composed, ReadKeysLater);
         }
     } catch (const DbError &e) {
         m_lastError = e.message();
@@ -419,14 +444,83 @@ bool DvEngine::Refresh(bool skipRefreshCombo)
         return false;
     }
     m_refreshed = true;
-    int row = keepKey.isValid() ? m_rows.indexOfKey(keepKey) : -1;
+    int row = keepKey.isValid() ? rowOfKey(keepKey) : -1;
     if (row < 0)
         row = m_rows.count() > 0 ? 0 : -1;
     m_current = row;
     if (onRowsReset)
         onRowsReset();
     fillDetails();
+    if (!m_rows.complete())
+        readRestLater();
     return true;
+}
+
+int DvEngine::rowOfKey(const QVariant &key)
+{
+    const int row = m_rows.indexOfKey(key);
+    if (row >= 0 || m_rows.complete())
+        return row;
+    // Further down a long list: its rest is read now when the query matches it.
+    try {
+        if (!m_rows.matches(key))
+            return -1;
+        m_rows.readRest();
+    } catch (const DbError &) {
+        return -1; // not kept; reading the rest later reports the failure
+    }
+    return m_rows.indexOfKey(key);
+}
+
+void DvEngine::readAllRows()
+{
+    if (m_rows.complete())
+        return;
+    const int before = m_rows.count();
+    const QVariant currentKey = m_current >= 0 ? m_rows.key(m_current) : QVariant();
+    DvRows::More more;
+    try {
+        more = m_rows.readRest();
+    } catch (const DbError &e) {
+        // The rows known are the list until it is read again.
+        m_rows.stopReading();
+        m_lastError = e.message();
+        message(e.userMessage());
+        return;
+    }
+    if (more.reordered) {
+        // Rows before the end changed meanwhile: the list is shown anew,
+        // the current row kept by its key.
+        int row = currentKey.isValid() ? m_rows.indexOfKey(currentKey) : -1;
+        const bool lost = row < 0 && m_current >= 0;
+        if (lost)
+            row = qMin(m_current, m_rows.count() - 1);
+        m_current = row;
+        if (onRowsReset)
+            onRowsReset();
+        if (lost && m_state == StateBrowse)
+            fillDetails();
+        else if (onCurrentChanged)
+            guarded([&] { onCurrentChanged(m_current); });
+    } else if (more.appended > 0 && onRowsAppended) {
+        onRowsAppended(before, before + more.appended - 1);
+    }
+}
+
+void DvEngine::readRestLater(int delayMs)
+{
+    if (!m_restTimer) {
+        m_restTimer = std::make_unique<QTimer>();
+        m_restTimer->setSingleShot(true);
+        QObject::connect(m_restTimer.get(), &QTimer::timeout, m_restTimer.get(), [this] {
+            // Not inside a write's transaction (a message shown while saving).
+            if (!m_rows.complete() && m_connection.transactionDepth() > 0)
+                readRestLater(50);
+            else
+                readAllRows();
+        });
+    }
+    m_restTimer->start(delayMs);
 }
 
 bool DvEngine::setCurrentRow(int row)
@@ -443,6 +537,90 @@ bool DvEngine::setCurrentRow(int row)
     m_current = row;
     fillDetails();
     return true;
+}
+
+void DvEngine::setRowFilter(std::function<bool(const QVariantList &)> keep)
+{
+    m_rowFilter = std::move(keep);
+}
+
+void DvEngine::showSourceRows()
+{
+    RowSet shown;
+    shown.columns = m_source.columns;
+    m_shownSource.clear();
+    for (int i = 0; i < m_source.size(); ++i) {
+        if (m_rowFilter && !m_rowFilter(m_source.rows.at(i)))
+            continue;
+        shown.rows << m_source.rows.at(i);
+        m_shownSource << i;
+    }
+    m_rows.loadAll(std::move(shown));
+}
+
+bool DvEngine::setHeldValue(int row, int field, const QVariant &value)
+{
+    DvField *f = this->field(field);
+    if (!f || m_rows.keyed() || row < 0 || row >= m_rows.count() || f->place().valuePos < 0)
+        return false;
+    QVariantList values = m_rows.row(row);
+    while (values.size() <= qMax(f->place().valuePos, f->place().textPos))
+        values << QVariant();
+    values[f->place().valuePos] = value;
+    if (f->place().textPos >= 0)
+        values[f->place().textPos] = value;
+    m_rows.setRow(row, values);
+    // Rows handed over keep the change when they are shown again.
+    if (m_dataSource && row < m_shownSource.size())
+        m_source.rows[m_shownSource.at(row)] = values;
+    if (row == m_current && m_state == StateBrowse)
+        m_original = m_buffer = values;
+    return true;
+}
+
+bool DvEngine::sortBy(int field, bool descending)
+{
+    DvField *f = this->field(field);
+    if (!f || m_state != StateBrowse)
+        return false;
+    if (!m_rows.keyed()) {
+        const int textPos = f->place().textPos;
+        const auto key = [&](const QVariantList &row) { return row.value(textPos); };
+        // Numbers by value, texts by their search key (either letter form).
+        const auto less = [&](const QVariantList &a, const QVariantList &b) {
+            const QVariant va = key(a), vb = key(b);
+            bool na = false, nb = false;
+            const double da = va.toString().trimmed().toDouble(&na), db = vb.toString().trimmed().toDouble(&nb);
+            int c = 0;
+            if (na && nb)
+                c = da < db ? -1 : (da > db ? 1 : 0);
+            else if (na != nb)
+                c = na ? -1 : 1; // numbers before texts
+            else
+                c = QString::localeAwareCompare(SearchKey(va.toString()), SearchKey(vb.toString()));
+            return descending ? c > 0 : c < 0;
+        };
+        const QList<int> order = m_rows.sortHeld(less);
+        if (m_dataSource) {
+            // The rows handed over take the same order, for later showings.
+            QList<QVariantList> sorted = m_source.rows;
+            std::stable_sort(sorted.begin(), sorted.end(), less);
+            m_source.rows = std::move(sorted);
+            showSourceRows();
+        }
+        if (m_current >= 0)
+            m_current = static_cast<int>(order.indexOf(m_current));
+        if (onRowsReset)
+            onRowsReset();
+        fillDetails();
+        return true;
+    }
+    // A table's rows: the database orders by the shown value.
+    const QString expression = fieldExpression(field);
+    if (expression.isEmpty())
+        return false;
+    SQLOrderBy = expression + (descending ? QStringLiteral(" DESC") : QString());
+    return Refresh(true);
 }
 
 QVariant DvEngine::FieldValue(int field, int row)
@@ -472,21 +650,8 @@ QString DvEngine::textOf(int field, const QVariantList &row) const
     if (!f.Format.isEmpty() && f.Format.contains(QLatin1Char(','))) {
         bool ok = false;
         const double n = v.toString().trimmed().toDouble(&ok);
-        if (ok) {
-            const qsizetype point = f.Format.indexOf(QLatin1Char('.'));
-            const int decimals = point < 0 ? 0 : static_cast<int>(f.Format.size() - point - 1);
-            // Grouped with commas whatever the locale; half away from zero.
-            const double scale = std::pow(10.0, decimals);
-            QString digits = QString::number(std::round(std::abs(n) * scale) / scale, 'f', decimals);
-            QString whole = digits.section(QLatin1Char('.'), 0, 0);
-            const QString fraction = decimals > 0 ? digits.section(QLatin1Char('.'), 1) : QString();
-            for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
-                whole.insert(i, QLatin1Char(','));
-            QString out = (n < 0 && digits.contains(QRegularExpression(QStringLiteral("[1-9]"))) ? QStringLiteral("-") : QString()) + whole;
-            if (!fraction.isEmpty())
-                out += QLatin1Char('.') + fraction;
-            return out;
-        }
+        if (ok)
+            return DvFormatNumber(n, f.Format);
     }
     return v.toString();
 }
@@ -959,15 +1124,23 @@ int DvEngine::findRow(int field, const QString &text, int from)
                 QSet<QString> keys;
                 while (q.next())
                     keys.insert(q.value(0).toString());
-                for (int i = from; i < m_rows.count(); ++i)
+                if (keys.isEmpty())
+                    return -1;
+                for (int i = from;; ++i) {
+                    // Past the keys known of a long list: its rest first.
+                    if (i >= m_rows.count())
+                        readAllRows();
+                    if (i >= m_rows.count())
+                        return -1;
                     if (keys.contains(m_rows.key(i).toString()))
                         return i;
-                return -1;
+                }
             } catch (const DbError &) {
                 // fall back to reading the rows
             }
         }
     }
+    readAllRows();
     for (int i = from; i < m_rows.count(); ++i)
         if (SearchKey(FieldText(field, i)).contains(wanted, Qt::CaseInsensitive))
             return i;

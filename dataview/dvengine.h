@@ -23,12 +23,18 @@
 #include <vector>
 
 class Connection;
+class QTimer;
 class DvEngine;
 
 // A typed number as it is stored: Persian and Arabic-Indic digits as ASCII,
 // thousands separators and blanks dropped, the Arabic decimal sign as a
 // point. An empty text stays empty; nullopt when the text is no number.
 std::optional<QString> DvNumberText(const QString &typed);
+
+// A number in a field's display format: "#,##0" (or the old "##,#") groups
+// by thousands without decimals, "#,##0.00" with two; grouped with commas
+// whatever the locale, rounded half away from zero.
+QString DvFormatNumber(double n, const QString &format);
 
 enum DvCommand { CmdNew = 0, CmdEdit = 1, CmdDelete = 2, CmdRefresh = 3, CmdSave = 4, CmdAbort = 5, CmdPrint = 8 };
 enum DvState { StateBrowse = 0, StateAdd = 1, StateEdit = 2 };
@@ -119,6 +125,12 @@ public:
     QString fieldValueExpression(int field);
     // Rows handed over: copied, the source may go away at once.
     void setDataSource(const RowSet &rows);
+    bool rowsHandedOver() const { return m_dataSource; }
+    // The user's filter on rows handed over: the rows it keeps (by select
+    // position). Applied by Refresh; empty: every row.
+    void setRowFilter(std::function<bool(const QVariantList &)> keep);
+    // Whether a filter of the user's is on (either kind).
+    bool filtered() const { return !m_query.FilterSql.trimmed().isEmpty() || bool(m_rowFilter); }
     QString AddJoin(const QString &leftTable, int kind, const QString &rightTable, const QString &leftField, const QString &rightField);
     DvField &addField(const QString &name, const QString &control = QString(), int attributes = 0);
     int fieldCount() const { return static_cast<int>(m_fields.size()); }
@@ -147,7 +159,17 @@ public:
     // ---- reading ----
     bool Refresh(bool skipRefreshCombo = false);
     bool Refreshed() const { return m_refreshed; }
+    // The rows known: all of them, but for a long list whose keys are still
+    // being read (ReadKeysLater), where they grow until allRowsRead().
     int DataRows() const { return m_rows.count(); }
+    // A long list shows its first page as soon as it is read and takes the
+    // rest of its keys from the event loop afterwards (the widgets set this);
+    // off, Refresh reads every key before it returns.
+    bool ReadKeysLater = false;
+    bool allRowsRead() const { return m_rows.complete(); }
+    // Reads the rest of the keys now (moving to the last row, printing);
+    // the event loop does it by itself soon after Refresh.
+    void readAllRows();
     int currentRow() const { return m_current; }
     bool setCurrentRow(int row);
     QVariant FieldValue(int field, int row);
@@ -158,6 +180,16 @@ public:
     int findRow(int field, const QString &text, int from);
     int State() const { return m_state; }
     QString lastError() const { return m_lastError; }
+    // Whether the rows are held in full (handed over, a complete SELECT, a
+    // table without a one-column key) rather than read a page at a time.
+    bool rowsHeld() const { return !m_rows.keyed(); }
+    // Changes a value of a held row in place (a tick in a list of held
+    // rows); false for rows read from a table.
+    bool setHeldValue(int row, int field, const QVariant &value);
+    // Orders the rows by a field's shown value: held rows in place (numbers
+    // as numbers, Persian letters in either form alike), a table's rows by
+    // the database. The current row stays current.
+    bool sortBy(int field, bool descending);
 
     // ---- commands ----
     // Runs a command as its button would: CommandClick (may cancel), the
@@ -184,6 +216,8 @@ public:
     // The rows were re-read / one row changed / the current row moved.
     std::function<void()> onRowsReset;
     std::function<void(int row)> onRowChanged;
+    // Rows first..last were added at the end (keys of a long list read later).
+    std::function<void(int first, int last)> onRowsAppended;
     std::function<void(int row)> onCurrentChanged;
     std::function<void(int state)> onStateChanged;
 
@@ -198,6 +232,12 @@ private:
     void setState(int state);
     void fillDetails();
     void followMaster();
+    // The rest of a long list's keys from the event loop (never inside a
+    // transaction: a message shown in the middle of a save runs it).
+    void readRestLater(int delayMs = 0);
+    // The row of a key, reading further into a long list when the query
+    // matches it.
+    int rowOfKey(const QVariant &key);
     void resolveLink();
     bool validate(QStringList &errors);
     DvClip clipOfBuffer() const;
@@ -216,6 +256,7 @@ private:
     DvComposed m_composed;
     bool m_composedValid = false;
     DvRows m_rows;
+    std::unique_ptr<QTimer> m_restTimer; // reads the rest of a long list's keys
     bool m_dataSource = false;
     bool m_autoFields = false; // fields made from a complete SELECT's columns
     std::vector<std::unique_ptr<DvField>> m_fields;
@@ -230,4 +271,8 @@ private:
     QVariantList m_original; // the record as read, for the concurrency check
     QString m_lastError;
     QString m_id;
+    RowSet m_source;                  // rows handed over, all of them
+    QList<int> m_shownSource;         // per shown row, its place in m_source
+    std::function<bool(const QVariantList &)> m_rowFilter;
+    void showSourceRows();
 };

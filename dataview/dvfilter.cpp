@@ -383,7 +383,7 @@ std::optional<DvFilter> DvFilter::fromClip(const QString &clip, DvEngine &engine
         return f;
     for (const DvFilterCondition &c : f->conditions) {
         DvField *field = engine.field(c.field);
-        if (!field || engine.fieldExpression(field->index()).isEmpty()) {
+        if (!field || (!engine.rowsHandedOver() && engine.fieldExpression(field->index()).isEmpty())) {
             fail(error, QStringLiteral("فيلتر ذخيره شده ستون «%1» را دارد كه در اين فهرست نيست.").arg(c.field));
             return std::nullopt;
         }
@@ -391,8 +391,197 @@ std::optional<DvFilter> DvFilter::fromClip(const QString &clip, DvEngine &engine
     return f;
 }
 
+namespace {
+
+// How a column of rows handed over compares: dates where the field says so,
+// numbers where the rows hold numbers, texts otherwise.
+ValueKind heldKind(DvEngine &engine, DvField &f)
+{
+    if (f.isDate())
+        return ValueKind::Date;
+    for (int r = 0; r < engine.DataRows(); ++r) {
+        const QVariant v = engine.FieldValue(f.index(), r);
+        if (v.isNull() || !v.isValid())
+            continue;
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return ValueKind::Number;
+        default:
+            return ValueKind::Text;
+        }
+    }
+    return ValueKind::Text;
+}
+
+QString heldText(const QVariant &v) { return SearchKey(v.isNull() ? QString() : v.toString()).trimmed().toLower(); }
+
+// One condition over rows held in memory, with the comparisons the database
+// makes for a table's rows.
+bool composeHeld(DvEngine &engine, const DvFilterCondition &c, std::function<bool(const QVariantList &)> *test, QString *error)
+{
+    DvField *f = engine.field(c.field);
+    if (!f || !plausibleFieldName(c.field))
+        return fail(error, QStringLiteral("ستون «%1» در اين فهرست نيست.").arg(c.field));
+    const int pos = f->place().valuePos;
+    const int arity = DvFilterOpArity(c.op);
+    QStringList typed;
+    for (int i = 0; i < arity; ++i) {
+        const QString v = c.values.value(i).trimmed();
+        if (v.isEmpty())
+            return fail(error, QStringLiteral("«%1»: مقدار شرط را وارد كنيد.").arg(f->Caption));
+        typed << v;
+    }
+    const auto isEmpty = [pos](const QVariantList &row) { return row.value(pos).isNull() || row.value(pos).toString().trimmed().isEmpty(); };
+    if (c.op == DvFilterOp::IsEmpty) {
+        *test = isEmpty;
+        return true;
+    }
+    if (c.op == DvFilterOp::IsNotEmpty) {
+        *test = [isEmpty](const QVariantList &row) { return !isEmpty(row); };
+        return true;
+    }
+    const ValueKind kind = heldKind(engine, *f);
+    if (c.op == DvFilterOp::Contains || c.op == DvFilterOp::StartsWith) {
+        QString wanted = SearchKey(typed.first()).toLower();
+        if (kind == ValueKind::Date)
+            wanted.remove(QLatin1Char('/'));
+        const bool contains = c.op == DvFilterOp::Contains;
+        *test = [pos, wanted, contains](const QVariantList &row) {
+            const QString text = heldText(row.value(pos));
+            return contains ? text.contains(wanted) : text.startsWith(wanted);
+        };
+        return true;
+    }
+    // Values as comparable texts (dates stored yyyymmdd) or numbers.
+    QList<QVariant> bounds;
+    for (const QString &v : typed) {
+        switch (kind) {
+        case ValueKind::Date: {
+            const auto d = ParseShamsiDate(v);
+            if (!d)
+                return fail(error, QStringLiteral("«%1»: تاريخ «%2» معتبر نيست (مانند 1403/01/15).").arg(f->Caption, v));
+            bounds << ShamsiStorageText(*d);
+            break;
+        }
+        case ValueKind::Number: {
+            const std::optional<QString> n = DvNumberText(v);
+            if (!n || n->isEmpty())
+                return fail(error, QStringLiteral("«%1»: «%2» عدد نيست.").arg(f->Caption, v));
+            bounds << n->toDouble();
+            break;
+        }
+        case ValueKind::Text:
+            bounds << SearchKey(v).toLower();
+            break;
+        }
+    }
+    // -1, 0, 1 against a bound; nullopt when the row has no comparable value.
+    const auto compare = [pos, kind](const QVariantList &row, const QVariant &bound) -> std::optional<int> {
+        const QVariant v = row.value(pos);
+        if (kind == ValueKind::Number) {
+            const std::optional<QString> n = DvNumberText(v.toString());
+            if (v.isNull() || !n || n->isEmpty())
+                return std::nullopt;
+            const double a = n->toDouble(), b = bound.toDouble();
+            return a < b ? -1 : (a > b ? 1 : 0);
+        }
+        if (kind == ValueKind::Date) {
+            const QString stored = v.toString().trimmed();
+            if (stored.isEmpty())
+                return std::nullopt;
+            const auto d = ParseShamsiDate(stored);
+            const QString a = d ? ShamsiStorageText(*d) : stored;
+            return a.compare(bound.toString());
+        }
+        const int c = heldText(v).compare(bound.toString());
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    };
+    if (c.op == DvFilterOp::Between) {
+        QVariant low = bounds.at(0), high = bounds.at(1);
+        const bool reversed = kind == ValueKind::Number ? low.toDouble() > high.toDouble() : low.toString() > high.toString();
+        if (reversed && kind != ValueKind::Text)
+            std::swap(low, high);
+        *test = [compare, low, high](const QVariantList &row) {
+            const auto a = compare(row, low), b = compare(row, high);
+            return a && b && *a >= 0 && *b <= 0;
+        };
+        return true;
+    }
+    const DvFilterOp op = c.op;
+    const QVariant bound = bounds.first();
+    *test = [compare, op, bound](const QVariantList &row) {
+        const std::optional<int> r = compare(row, bound);
+        if (!r)
+            return op == DvFilterOp::NotEqual; // "<>" also matches rows without a value
+        switch (op) {
+        case DvFilterOp::Equal:
+            return *r == 0;
+        case DvFilterOp::NotEqual:
+            return *r != 0;
+        case DvFilterOp::Less:
+            return *r < 0;
+        case DvFilterOp::Greater:
+            return *r > 0;
+        case DvFilterOp::LessEqual:
+            return *r <= 0;
+        case DvFilterOp::GreaterEqual:
+            return *r >= 0;
+        default:
+            return false;
+        }
+    };
+    return true;
+}
+
+} // namespace
+
+bool ComposeRowFilter(DvEngine &engine, const DvFilter &filter, std::function<bool(const QVariantList &)> *keep, QString *error)
+{
+    if (filter.conditions.size() > kDvFilterMaxConditions)
+        return fail(error, QStringLiteral("شرطهاي فيلتر بيش از اندازه است."));
+    QList<std::function<bool(const QVariantList &)>> tests;
+    for (const DvFilterCondition &c : filter.conditions) {
+        std::function<bool(const QVariantList &)> test;
+        if (!composeHeld(engine, c, &test, error))
+            return false;
+        tests << test;
+    }
+    if (tests.isEmpty()) {
+        *keep = nullptr;
+        return true;
+    }
+    const bool all = filter.matchAll;
+    *keep = [tests, all](const QVariantList &row) {
+        for (const auto &t : tests) {
+            const bool ok = t(row);
+            if (all && !ok)
+                return false;
+            if (!all && ok)
+                return true;
+        }
+        return all;
+    };
+    return true;
+}
+
 bool ComposeFilter(DvEngine &engine, const DvFilter &filter, QString *condition, QVariantList *values, QString *error)
 {
+    // Rows handed over are filtered where they are held.
+    if (engine.rowsHandedOver()) {
+        std::function<bool(const QVariantList &)> keep;
+        if (!ComposeRowFilter(engine, filter, &keep, error))
+            return false;
+        if (condition)
+            condition->clear();
+        if (values)
+            values->clear();
+        return true;
+    }
     QStringList parts;
     QVariantList binds;
     if (filter.conditions.size() > kDvFilterMaxConditions)
@@ -414,10 +603,21 @@ bool ApplyFilter(DvEngine &engine, const DvFilter &filter, QString *error)
 {
     QString condition;
     QVariantList values;
+    if (engine.rowsHandedOver()) {
+        std::function<bool(const QVariantList &)> keep;
+        if (!ComposeRowFilter(engine, filter, &keep, error))
+            return false;
+        engine.setRowFilter(std::move(keep));
+        return true;
+    }
     if (!ComposeFilter(engine, filter, &condition, &values, error))
         return false;
     engine.setFilter(condition, values);
     return true;
 }
 
-void ClearFilter(DvEngine &engine) { engine.setFilter(QString(), {}); }
+void ClearFilter(DvEngine &engine)
+{
+    engine.setFilter(QString(), {});
+    engine.setRowFilter(nullptr);
+}

@@ -30,6 +30,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <optional>
 
 class DvEngine;
@@ -92,7 +93,13 @@ inline constexpr int kDvFilterMaxConditions = 50;
 // the engine's, a value is missing, or a date or number cannot be read.
 bool ComposeFilter(DvEngine &engine, const DvFilter &filter, QString *condition, QVariantList *values, QString *error = nullptr);
 
-// Puts the filter on the engine (engine.setFilter); it takes effect with the
+// The same over rows handed over (held in memory, not in the database): the
+// rows the filter keeps, compared as above (numbers where the rows hold
+// numbers). An empty filter gives an empty function.
+bool ComposeRowFilter(DvEngine &engine, const DvFilter &filter, std::function<bool(const QVariantList &)> *keep, QString *error = nullptr);
+
+// Puts the filter on the engine (engine.setFilter, or the row filter of rows
+// handed over); it takes effect with the
 // next Refresh. On failure the engine's filter is left as it was.
 bool ApplyFilter(DvEngine &engine, const DvFilter &filter, QString *error = nullptr);
 // Removes the user's filter (takes effect with the next Refresh).

@@ -182,7 +182,7 @@ DvComposed DvQuery::compose()
     return c;
 }
 
-QString DvQuery::whereClause() const
+QString DvQuery::whereClause(const QString &extra) const
 {
     QStringList parts;
     const QString source = ViewName.isEmpty() ? TableName : ViewName;
@@ -197,6 +197,8 @@ QString DvQuery::whereClause() const
         parts << QStringLiteral("(%1)").arg(SQLWhere.trimmed());
     if (!FilterSql.trimmed().isEmpty())
         parts << QStringLiteral("(%1)").arg(FilterSql.trimmed());
+    if (!extra.isEmpty())
+        parts << extra;
     return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
 }
 
@@ -269,6 +271,22 @@ QString DvQuery::rowsByKeySql(const DvComposed &c, int count) const
         marks << QStringLiteral("?");
     return QStringLiteral("SELECT %1 FROM %2 WHERE %3.%4 IN (%5)")
         .arg(c.selectItems.join(QStringLiteral(", ")), c.from, source, c.keyColumns.value(0), marks.join(QLatin1Char(',')));
+}
+
+QString DvQuery::firstRowsSql(const DvComposed &c) const
+{
+    return selectSql(c) + QStringLiteral(" LIMIT ?");
+}
+
+QString DvQuery::firstKeysSql(const DvComposed &c) const
+{
+    return keysSql(c) + QStringLiteral(" LIMIT ?");
+}
+
+QString DvQuery::keyMatchesSql(const DvComposed &c) const
+{
+    const QString source = ViewName.isEmpty() ? TableName : ViewName;
+    return QStringLiteral("SELECT 1 FROM %1%2").arg(keysFrom(c), whereClause(QStringLiteral("%1.%2 = ?").arg(source, c.keyColumns.value(0))));
 }
 
 QString DvQuery::countSql(const DvComposed &c) const

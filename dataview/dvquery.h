@@ -90,6 +90,15 @@ public:
     QString keysSql(const DvComposed &c) const;
     // The rows whose keys are given: `count` rows of a single-column key.
     QString rowsByKeySql(const DvComposed &c, int count) const;
+    // The first rows of the list in order, their number bound last (after
+    // whereValues()): for a child's rows (of one master row), read straight.
+    QString firstRowsSql(const DvComposed &c) const;
+    // The first keys in order, their number bound last: a list of its own
+    // may match very many rows, so its first page is chosen from the narrow
+    // key read and only those rows are read whole (rowsByKeySql).
+    QString firstKeysSql(const DvComposed &c) const;
+    // One row (when the condition matches the key bound last).
+    QString keyMatchesSql(const DvComposed &c) const;
     QString countSql(const DvComposed &c) const;
     // WHERE values in placeholder order (link first, then SQLWhereValues).
     QVariantList whereValues() const;
@@ -102,7 +111,8 @@ private:
     // nor the order mentions are left out (they cannot change which rows
     // match or how many).
     QString keysFrom(const DvComposed &c) const;
-    QString whereClause() const;
+    // With `extra` (a condition of our own) added to the screen's.
+    QString whereClause(const QString &extra = QString()) const;
     QString orderClause(const DvComposed &c) const;
     Connection &m_connection;
     DbMeta &m_meta;

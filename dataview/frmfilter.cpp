@@ -258,7 +258,7 @@ void FrmFilter::setDataView(CXDataView *view)
     DvEngine &e = view->engine();
     for (int i = 0; i < e.fieldCount(); ++i) {
         DvField *f = e.field(i);
-        if (e.fieldExpression(i).isEmpty())
+        if (!e.rowsHandedOver() && e.fieldExpression(i).isEmpty())
             continue;
         const QString caption = f->Caption.trimmed();
         m_fields << qMakePair(f->name(), caption.isEmpty() ? f->name() : caption);
@@ -266,7 +266,7 @@ void FrmFilter::setDataView(CXDataView *view)
     // The filter the view carries, as it was put on it.
     DvFilter current;
     const QString clip = view->property(kFilterProperty).toString();
-    if (!clip.isEmpty() && !e.filter().isEmpty()) {
+    if (!clip.isEmpty() && e.filtered()) {
         if (auto f = DvFilter::fromClip(clip, e))
             current = *f;
     }

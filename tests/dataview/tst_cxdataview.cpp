@@ -316,17 +316,22 @@ private Q_SLOTS:
         // Option "زن" of the engine's frame, the third religion in tab order.
         auto *gender = s.dv->Component(*s.dv->Fields(QStringLiteral("Jensiat")));
         QTest::keyClick(gender->findChildren<QRadioButton *>().at(1), Qt::Key_Space);
-        s.r3->setChecked(true);
-        s.mobile->setText(QStringLiteral("09123333333"));
-        // A date typed into the date control.
+        QTest::keyClick(s.r3, Qt::Key_Space);
+        QTest::keyClicks(s.mobile, QStringLiteral("09123333333"));
+        // A date typed into the date control: day, month, year.
         auto *date = qobject_cast<ShamsiD *>(s.dv->Component(*s.dv->Fields(QStringLiteral("BirthDate"))));
         QVERIFY(date);
-        date->setDateText(QStringLiteral("1403/12/30"));
+        QTest::mouseClick(date->dayBox(), Qt::LeftButton);
+        QTest::keyClicks(date->dayBox(), QStringLiteral("30"));
+        QTest::keyClicks(date->monthBox(), QStringLiteral("12"));
+        QTest::keyClicks(date->yearBox(), QStringLiteral("1403"));
         // The city list is limited to the first province.
         auto *city = qobject_cast<QComboBox *>(s.dv->Component(*s.dv->Fields(QStringLiteral("CityCode"))));
         const int inProvince = m_c->scalar(QStringLiteral("SELECT COUNT(*) FROM city WHERE ProvinceID = 1")).toInt();
         QVERIFY2(city->count() == inProvince + 1, qPrintable(m_messages.join(QLatin1Char('\n')))); // and the empty choice
-        city->setCurrentIndex(city->findText(QStringLiteral("تهران")));
+        city->setFocus();
+        typeText(city, QStringLiteral("تهران")); // the list finds it as it is typed
+        QCOMPARE(city->currentText(), QStringLiteral("تهران"));
         auto *insured = qobject_cast<QCheckBox *>(s.dv->Component(*s.dv->Fields(QStringLiteral("flagBimehOlad"))));
         QTest::keyClick(insured, Qt::Key_Space);
 
@@ -357,8 +362,18 @@ private Q_SLOTS:
         QAbstractItemModel *cells = s.family->Grid()->model();
         QCOMPARE(cells->rowCount(), 1);
         QVERIFY(cells->flags(cells->index(0, 0)) & Qt::ItemIsEditable);
-        QVERIFY(cells->setData(cells->index(0, 0), QStringLiteral("آرش"), Qt::EditRole));
-        QVERIFY(cells->setData(cells->index(0, 1), QStringLiteral("1401/2/3"), Qt::EditRole));
+        QTableView *childGrid = s.family->Grid();
+        QTest::mouseClick(childGrid->viewport(), Qt::LeftButton, {}, childGrid->visualRect(cells->index(0, 0)).center());
+        typeText(childGrid, QStringLiteral("آ")); // the first key opens the cell's editor
+        typeText(QApplication::focusWidget(), QStringLiteral("رش"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::mouseClick(childGrid->viewport(), Qt::LeftButton, {}, childGrid->visualRect(cells->index(0, 1)).center());
+        QTest::keyClicks(childGrid, QStringLiteral("3")); // day 3: the day box takes it
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1401"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(s.family->FlexGrid().TextMatrix(1, 1), QStringLiteral("آرش"));
         QTest::mouseClick(s.family->commandButton(CmdSave), Qt::LeftButton);
         QCOMPARE(m_c->scalar(QStringLiteral("SELECT BirthDate FROM Family WHERE nameTakafol = 'آرش'")).toString(), QStringLiteral("14010203"));

@@ -379,6 +379,70 @@ private Q_SLOTS:
         QVERIFY(a.id() != DvEngine(*m_c).id());
     }
 
+    // Rows handed over by a screen (a procedure's result) are filtered
+    // through the window like a table's: the window lists their columns,
+    // numbers compare as numbers, letters in either form alike, and the
+    // filter stays on when the rows are shown again. Saved filters stay
+    // with their own view.
+    void recordSetViewFilteredThroughTheWindow()
+    {
+        m_messages.clear();
+        m_c->exec(QStringLiteral("DELETE FROM tFilterName"));
+        InstallFilterWindow();
+        FrmFilter::setCurrentUser(7);
+        RowSet rows;
+        rows.columns = {u"name"_s, u"amount"_s, u"paydate"_s};
+        rows.rows = {{u"علي"_s, 900, u"14020101"_s}, {u"علي رضا"_s, 12000, u"14020505"_s}, {u"مريم"_s, 2500, QVariant()}, {u"نيما"_s, 1001, u"14011230"_s}};
+        Screen s(*m_c);
+        s.dv->Init(s.grid, nullptr, s.commands, nullptr, 64);
+        s.dv->setDataSource(rows);
+        s.window.show();
+        QCOMPARE(s.dv->DataRows(), 4);
+        s.clickFilterButton();
+        FrmFilter *w = window();
+        QVERIFY(w && w->isVisible());
+        QVERIFY(w->fieldBox(0)->findText(u"amount"_s) >= 0);
+        QVERIFY(w->fieldBox(0)->findText(u"name"_s) >= 0);
+
+        // 1001 > 1000 as numbers (as texts "900" would pass too).
+        setRow(0, u"amount"_s, DvFilterOp::Greater, u"۱۰۰۰"_s);
+        press(QStringLiteral("فيلتر"));
+        QCOMPARE(s.dv->DataRows(), 3);
+        QCOMPARE(s.dv->FieldText(0, 0), u"علي رضا"_s);
+        // Persian yeh typed, Arabic yeh stored; both conditions.
+        setRow(1, u"name"_s, DvFilterOp::StartsWith, u"علی"_s);
+        press(QStringLiteral("فيلتر"));
+        QCOMPARE(s.dv->DataRows(), 1);
+        QCOMPARE(s.dv->FieldValue(1, 0).toInt(), 12000);
+        // The same rows handed over again keep the user's filter.
+        s.dv->setDataSource(rows);
+        QCOMPARE(s.dv->DataRows(), 1);
+        typeText(w->nameBox(), u"حقوق بالا"_s);
+        press(QStringLiteral("فيلتر جديد"));
+        QCOMPARE(savedCount(7, s.dv->id()), 1);
+        press(QStringLiteral("لغو فيلتر"));
+        QCOMPARE(s.dv->DataRows(), 4);
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
+
+        // Another list of rows handed over: its own saved filters.
+        Screen t(*m_c);
+        t.dv->Init(t.grid, nullptr, t.commands, nullptr, 64);
+        RowSet other;
+        other.columns = {u"title"_s, u"count"_s};
+        other.rows = {{u"الف"_s, 1}};
+        t.dv->setDataSource(other);
+        t.clickFilterButton();
+        QCOMPARE(window()->dataView(), t.dv.get());
+        QCOMPARE(window()->savedFilters()->DataRows(), 0);
+        QVERIFY(t.dv->id() != s.dv->id());
+        // A date typed with slashes compares with the stored form; an empty
+        // date never passes an ordering test.
+        window()->hide();
+        QVERIFY(ApplyFilter(s.dv->engine(), DvFilter{{cond(u"paydate"_s, DvFilterOp::Less, {u"1402/02/01"_s})}, true}));
+        QVERIFY(s.dv->Refresh());
+        QCOMPARE(s.dv->DataRows(), 2);
+    }
+
     void refused()
     {
         QFETCH(DvFilterCondition, condition);
