@@ -284,20 +284,23 @@ void DvGridModel::rebuildSubtotals()
         ++labelColumn;
     QString group;
     int groupStart = 0;
+    // The subtotal row after the group's rows; the sums start again.
+    const auto closeGroup = [&] {
+        SyntheticRow s;
+        s.texts = sumsRow(groupSums, (st.caption.isEmpty() ? QString() : st.caption + QLatin1Char(' ')) + group, st.groupColumn);
+        s.first = groupStart;
+        s.last = static_cast<int>(m_map.size()) - 1;
+        m_map << -1 - static_cast<int>(m_synthetic.size());
+        m_synthetic << s;
+        for (auto it = groupSums.begin(); it != groupSums.end(); ++it)
+            it.value() = 0.0;
+        groupStart = static_cast<int>(m_map.size());
+    };
     for (int r = 0; r < rows; ++r) {
         if (groupField >= 0) {
             const QString text = engineText(groupField, r);
-            if (r > 0 && text != group) {
-                SyntheticRow s;
-                s.texts = sumsRow(groupSums, (st.caption.isEmpty() ? QString() : st.caption + QLatin1Char(' ')) + group, st.groupColumn);
-                s.first = groupStart;
-                s.last = static_cast<int>(m_map.size()) - 1;
-                m_map << -1 - static_cast<int>(m_synthetic.size());
-                m_synthetic << s;
-                for (auto it = groupSums.begin(); it != groupSums.end(); ++it)
-                    it.value() = 0.0;
-                groupStart = static_cast<int>(m_map.size());
-            }
+            if (r > 0 && text != group)
+                closeGroup();
             group = text;
         }
         m_gridOfEngine << static_cast<int>(m_map.size());
@@ -305,14 +308,8 @@ void DvGridModel::rebuildSubtotals()
         add(groupSums, r);
         add(grandSums, r);
     }
-    if (groupField >= 0 && rows > 0) {
-        SyntheticRow s;
-        s.texts = sumsRow(groupSums, (st.caption.isEmpty() ? QString() : st.caption + QLatin1Char(' ')) + group, st.groupColumn);
-        s.first = groupStart;
-        s.last = static_cast<int>(m_map.size()) - 1;
-        m_map << -1 - static_cast<int>(m_synthetic.size());
-        m_synthetic << s;
-    }
+    if (groupField >= 0 && rows > 0)
+        closeGroup();
     SyntheticRow grand;
     grand.texts = sumsRow(grandSums, groupField >= 0 || st.caption.isEmpty() ? QStringLiteral("جمع كل") : st.caption, labelColumn);
     grand.grand = true;

@@ -7,6 +7,7 @@
 #include "dataview/cxdataview.h"
 #include "dataview/cxinterface.h"
 #include "db/connection.h"
+#include "tests/support/keyboard.h"
 #include "tests/support/recordingprompts.h"
 #include "tests/support/test_target.h"
 
@@ -24,17 +25,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Types as a keyboard would, Persian letters included.
-void typeText(QWidget *w, const QString &text)
-{
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &release);
-    }
-}
 
 // The demo screen: containers as a screen hands them over.
 struct DemoScreen {
@@ -311,8 +301,8 @@ private Q_SLOTS:
         QApplication::processEvents(); // the details panel is laid out
         QVERIFY(!s.edit(1)->isReadOnly());
         QTest::keyClicks(s.edit(0), QStringLiteral("13"));
-        typeText(s.edit(1), QStringLiteral("زهرا"));
-        typeText(s.edit(2), QStringLiteral("موسوي"));
+        TypeText(s.edit(1), QStringLiteral("زهرا"));
+        TypeText(s.edit(2), QStringLiteral("موسوي"));
         // Option "زن" of the engine's frame, the third religion in tab order.
         auto *gender = s.dv->Component(*s.dv->Fields(QStringLiteral("Jensiat")));
         QTest::keyClick(gender->findChildren<QRadioButton *>().at(1), Qt::Key_Space);
@@ -330,7 +320,7 @@ private Q_SLOTS:
         const int inProvince = m_c->scalar(QStringLiteral("SELECT COUNT(*) FROM city WHERE ProvinceID = 1")).toInt();
         QVERIFY2(city->count() == inProvince + 1, qPrintable(m_messages.join(QLatin1Char('\n')))); // and the empty choice
         city->setFocus();
-        typeText(city, QStringLiteral("تهران")); // the list finds it as it is typed
+        TypeText(city, QStringLiteral("تهران")); // the list finds it as it is typed
         QCOMPARE(city->currentText(), QStringLiteral("تهران"));
         auto *insured = qobject_cast<QCheckBox *>(s.dv->Component(*s.dv->Fields(QStringLiteral("flagBimehOlad"))));
         QTest::keyClick(insured, Qt::Key_Space);
@@ -364,8 +354,8 @@ private Q_SLOTS:
         QVERIFY(cells->flags(cells->index(0, 0)) & Qt::ItemIsEditable);
         QTableView *childGrid = s.family->Grid();
         QTest::mouseClick(childGrid->viewport(), Qt::LeftButton, {}, childGrid->visualRect(cells->index(0, 0)).center());
-        typeText(childGrid, QStringLiteral("آ")); // the first key opens the cell's editor
-        typeText(QApplication::focusWidget(), QStringLiteral("رش"));
+        TypeText(childGrid, QStringLiteral("آ")); // the first key opens the cell's editor
+        TypeText(QApplication::focusWidget(), QStringLiteral("رش"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTest::mouseClick(childGrid->viewport(), Qt::LeftButton, {}, childGrid->visualRect(cells->index(0, 1)).center());
         QTest::keyClicks(childGrid, QStringLiteral("3")); // day 3: the day box takes it
@@ -445,7 +435,7 @@ private Q_SLOTS:
         QTest::mouseClick(s.dv->navigationButton(2), Qt::LeftButton);
         QCOMPARE(s.dv->CurrentKey(), QStringLiteral("11"));
         s.edit(1)->clear();
-        typeText(s.edit(1), QStringLiteral("عليرضا"));
+        TypeText(s.edit(1), QStringLiteral("عليرضا"));
         auto other = m_t->open(DatabaseKind::Personnel);
         other->exec(QStringLiteral("UPDATE personel SET Mobile = '09120000000' WHERE Personelid = 11"));
         QTest::mouseClick(s.dv->commandButton(CmdSave), Qt::LeftButton);

@@ -9,6 +9,7 @@
 #include "dataview/dvfilter.h"
 #include "dataview/frmfilter.h"
 #include "db/connection.h"
+#include "tests/support/keyboard.h"
 #include "tests/support/recordingprompts.h"
 #include "tests/support/test_target.h"
 
@@ -63,13 +64,6 @@ Ids allIds()
 DvFilterCondition cond(const QString &field, DvFilterOp op, const QStringList &values = {})
 {
     return DvFilterCondition{field, op, values};
-}
-
-// Types into a box as the keyboard would (Persian letters included).
-void typeText(QLineEdit *box, const QString &text)
-{
-    for (QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 QPushButton *buttonWithText(QWidget *window, const QString &text)
@@ -178,9 +172,9 @@ class TestDvFilter : public QObject {
         w->fieldBox(row)->setCurrentIndex(f);
         w->operatorBox(row)->setCurrentIndex(w->operatorBox(row)->findText(DvFilterOpCaption(op)));
         w->valueBox(row)->clear();
-        typeText(w->valueBox(row), value);
+        TypeText(w->valueBox(row), value);
         w->secondValueBox(row)->clear();
-        typeText(w->secondValueBox(row), value2);
+        TypeText(w->secondValueBox(row), value2);
     }
 
     void press(const QString &caption)
@@ -417,7 +411,7 @@ private Q_SLOTS:
         // The same rows handed over again keep the user's filter.
         s.dv->setDataSource(rows);
         QCOMPARE(s.dv->DataRows(), 1);
-        typeText(w->nameBox(), u"حقوق بالا"_s);
+        TypeText(w->nameBox(), u"حقوق بالا"_s);
         press(QStringLiteral("فيلتر جديد"));
         QCOMPARE(savedCount(7, s.dv->id()), 1);
         press(QStringLiteral("لغو فيلتر"));
@@ -593,14 +587,14 @@ private Q_SLOTS:
         // Without a name, or without a condition: nothing kept, nothing said.
         press(QStringLiteral("فيلتر جديد"));
         QCOMPARE(savedCount(7, QStringLiteral("personel")), 0);
-        typeText(w->nameBox(), QStringLiteral("علی ها"));
+        TypeText(w->nameBox(), QStringLiteral("علی ها"));
         w->valueBox(0)->clear();
         press(QStringLiteral("فيلتر جديد"));
         QCOMPARE(savedCount(7, QStringLiteral("personel")), 0);
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
 
         // Kept as new: the key comes from the database, the text is the structured form.
-        typeText(w->valueBox(0), QStringLiteral("علي"));
+        TypeText(w->valueBox(0), QStringLiteral("علي"));
         press(QStringLiteral("فيلتر جديد"));
         QCOMPARE(savedCount(7, QStringLiteral("personel")), 1);
         const RowSet kept = m_c->rows(QStringLiteral("SELECT FilterNameSN, Name, FilterClip FROM tFilterName WHERE UserID = 7"));
@@ -612,7 +606,7 @@ private Q_SLOTS:
         // A second one, then corrected in place.
         setRow(0, QStringLiteral("اجاره"), DvFilterOp::Greater, QStringLiteral("1000"));
         w->nameBox()->clear();
-        typeText(w->nameBox(), QStringLiteral("اجاره بالا"));
+        TypeText(w->nameBox(), QStringLiteral("اجاره بالا"));
         press(QStringLiteral("فيلتر جديد"));
         QCOMPARE(savedCount(7, QStringLiteral("personel")), 2);
         setRow(0, QStringLiteral("اجاره"), DvFilterOp::Greater, QStringLiteral("2000"));
@@ -696,7 +690,7 @@ private Q_SLOTS:
             sv.screen->clickFilterButton();
             setRow(0, sv.caption, DvFilterOp::Contains, sv.value);
             window()->nameBox()->clear();
-            typeText(window()->nameBox(), sv.name);
+            TypeText(window()->nameBox(), sv.name);
             press(QStringLiteral("فيلتر جديد"));
             press(QStringLiteral("لغو"));
         }

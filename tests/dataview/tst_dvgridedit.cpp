@@ -8,6 +8,7 @@
 #include "calendar/shamsid.h"
 #include "dataview/cxdataview.h"
 #include "db/connection.h"
+#include "tests/support/keyboard.h"
 #include "tests/support/recordingprompts.h"
 #include "tests/support/test_target.h"
 
@@ -20,30 +21,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The keyboard: each key goes to whatever holds the focus at that moment.
-void type(const QString &text)
-{
-    for (QChar c : text) {
-        QWidget *target = QApplication::focusWidget();
-        QVERIFY(target);
-        if (c.unicode() < 128) {
-            QTest::keyClick(target, c.toLatin1());
-        } else {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(target, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(target, &release);
-        }
-    }
-}
-
-void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QWidget *target = QApplication::focusWidget();
-    QVERIFY(target);
-    QTest::keyClick(target, key, modifiers);
-}
 
 struct PayScreen {
     QWidget window;
@@ -146,29 +123,29 @@ private Q_SLOTS:
         QList<int> edited;
         connect(s.dv.get(), &CXDataView::CellEdited, this, [&](int field) { edited << field; });
         s.view()->setFocus();
-        press(Qt::Key_Insert);
+        PressInFocus(Qt::Key_Insert);
         QCOMPARE(s.dv->State(), int(StateAdd));
         const int row = 1; // the new record is the row after the last
 
         // The lookup: a letter picks the city, the cell shows its name.
         s.click(row, u"citycode"_s);
-        type(u"ش"_s);
+        TypeIntoFocus(u"ش"_s);
         QVERIFY(qobject_cast<QComboBox *>(QApplication::focusWidget()));
-        press(Qt::Key_Return);
+        PressInFocus(Qt::Key_Return);
         QVERIFY(!s.editorOpen());
         QCOMPARE(s.shown(row, u"citycode"_s), u"شيراز"_s);
 
         // The date: day, month, year, as in the date control everywhere.
         s.click(row, u"paydate"_s);
-        type(u"15031402"_s);
-        press(Qt::Key_Return);
+        TypeIntoFocus(u"15031402"_s);
+        PressInFocus(Qt::Key_Return);
         QVERIFY(!s.editorOpen());
         QCOMPARE(s.shown(row, u"paydate"_s), u"1402/03/15"_s);
 
         // The amount: a letter is refused and the editor keeps the text.
         s.click(row, u"amount"_s);
-        type(u"12ب"_s);
-        press(Qt::Key_Return);
+        TypeIntoFocus(u"12ب"_s);
+        PressInFocus(Qt::Key_Return);
         QCOMPARE(m_messages, QStringList{u"«مبلغ»: عدد وارد كنيد."_s});
         QVERIFY(s.editorOpen());
         QCOMPARE(qobject_cast<QLineEdit *>(QApplication::focusWidget())->text(), u"12ب"_s);
@@ -179,22 +156,22 @@ private Q_SLOTS:
         QCOMPARE(m_c->scalar(u"SELECT COUNT(*) FROM gx_pay"_s).toInt(), 1);
         // Persian digits are digits.
         QVERIFY(s.editorOpen());
-        press(Qt::Key_A, Qt::ControlModifier);
-        type(u"۱۲۵۰۰"_s);
-        press(Qt::Key_Return);
+        PressInFocus(Qt::Key_A, Qt::ControlModifier);
+        TypeIntoFocus(u"۱۲۵۰۰"_s);
+        PressInFocus(Qt::Key_Return);
         QVERIFY(!s.editorOpen());
         QCOMPARE(s.shown(row, u"amount"_s), u"12,500"_s);
 
         // The option column picks a caption; the check column is ticked.
         s.click(row, u"kind"_s);
-        type(u"چ"_s);
-        press(Qt::Key_Return);
+        TypeIntoFocus(u"چ"_s);
+        PressInFocus(Qt::Key_Return);
         QCOMPARE(s.shown(row, u"kind"_s), u"چك"_s);
         s.click(row, u"paid"_s);
-        press(Qt::Key_Space);
+        PressInFocus(Qt::Key_Space);
 
         s.view()->setFocus();
-        press(Qt::Key_S, Qt::ControlModifier);
+        PressInFocus(Qt::Key_S, Qt::ControlModifier);
         QVERIFY2(s.dv->State() == StateBrowse, qPrintable(m_messages.join(u'|')));
         const RowSet r = m_c->rows(u"SELECT citycode, paydate, amount, kind, paid FROM gx_pay WHERE payid <> 1"_s);
         QCOMPARE(r.size(), 1);
@@ -217,15 +194,15 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&s.window));
         QVERIFY(s.dv->Refresh());
         s.view()->setFocus();
-        press(Qt::Key_F2);
+        PressInFocus(Qt::Key_F2);
         QCOMPARE(s.dv->State(), int(StateEdit));
         s.click(0, u"citycode"_s);
-        type(u"ا"_s);
-        press(Qt::Key_Return);
+        TypeIntoFocus(u"ا"_s);
+        PressInFocus(Qt::Key_Return);
         QCOMPARE(s.shown(0, u"citycode"_s), u"اصفهان"_s);
         s.click(0, u"paydate"_s);
-        type(u"3113"_s); // day 31 of month 13: no date
-        type(u"1401"_s);
+        TypeIntoFocus(u"3113"_s); // day 31 of month 13: no date
+        TypeIntoFocus(u"1401"_s);
         QTest::mouseClick(s.dv->commandButton(CmdSave), Qt::LeftButton);
         QCOMPARE(s.dv->State(), int(StateEdit));
         QCOMPARE(m_messages, QStringList{u"«تاريخ»: تاريخ وارد شده معتبر نيست."_s});
@@ -233,9 +210,9 @@ private Q_SLOTS:
         // Typed again (the control put the focus back in the day box).
         s.click(0, u"paydate"_s);
         QVERIFY(s.editorOpen());
-        press(Qt::Key_A, Qt::ControlModifier);
-        type(u"3106"_s);
-        type(u"1401"_s);
+        PressInFocus(Qt::Key_A, Qt::ControlModifier);
+        TypeIntoFocus(u"3106"_s);
+        TypeIntoFocus(u"1401"_s);
         QTest::mouseClick(s.dv->commandButton(CmdSave), Qt::LeftButton);
         QVERIFY2(s.dv->State() == StateBrowse, qPrintable(m_messages.join(u'|')));
         const RowSet r = m_c->rows(u"SELECT citycode, paydate FROM gx_pay WHERE payid = 1"_s);

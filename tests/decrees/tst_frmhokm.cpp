@@ -14,6 +14,7 @@
 #include "session/globals.h"
 #include "session/accessitems.h"
 #include "session/rights.h"
+#include "tests/support/keyboard.h"
 #include "tests/support/recordingprompts.h"
 #include "tests/support/test_target.h"
 #include "tools/demo.h"
@@ -44,13 +45,7 @@ void setText(FrmHokm &w, const QString &field, const QString &text)
     QVERIFY2(e, qPrintable(field));
     e->selectAll();
     QTest::keyClick(e, Qt::Key_Delete);
-    // As a keyboard types, Persian letters included.
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(e, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(e, &release);
-    }
+    TypeText(e, text);
 }
 
 void setDate(FrmHokm &w, const QString &field, const QString &stored)

@@ -17,6 +17,7 @@
 #include "session/accessitems.h"
 #include "session/globals.h"
 #include "session/rights.h"
+#include "tests/support/keyboard.h"
 #include "tests/support/recordingprompts.h"
 #include "tests/support/test_target.h"
 #include "tools/demo.h"
@@ -46,17 +47,6 @@ QString arabicLetters(QString s)
     s.replace(QChar(0x06CC), QChar(0x064A)); // Persian yeh -> Arabic yeh
     s.replace(QChar(0x06A9), QChar(0x0643)); // Persian kaf -> Arabic kaf
     return s;
-}
-
-// Types as a keyboard would, Persian letters included.
-void typeText(QWidget *w, const QString &text)
-{
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &release);
-    }
 }
 
 } // namespace
@@ -105,7 +95,7 @@ class TestFrmPersonnel : public QObject {
     {
         e->selectAll();
         QTest::keyClick(e, Qt::Key_Delete);
-        typeText(e, text);
+        TypeText(e, text);
     }
 
     QString writePng(const QString &name)
@@ -342,7 +332,7 @@ private Q_SLOTS:
                 expected << rows.value(r, 0).toLongLong();
 
         frmPersonnel w;
-        typeText(w.searchBox(), typed);
+        TypeText(w.searchBox(), typed);
         QTest::keyClick(w.searchBox(), Qt::Key_Return);
         QSet<qint64> found;
         DvEngine &e = w.personnel().engine();
