@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -534,6 +535,22 @@ QString Report::formatValue(const QVariant &value, const QString &format)
 {
     if (!value.isValid() || value.isNull())
         return QString();
+    // "fa:" before a format (or "fa" alone): the same text in Persian digits,
+    // with the Persian thousands and decimal signs in numbers.
+    if (format.compare(QLatin1String("fa"), Qt::CaseInsensitive) == 0 || format.startsWith(QLatin1String("fa:"), Qt::CaseInsensitive)) {
+        const QString rest = format.mid(3);
+        const bool number = !rest.isEmpty() && std::all_of(rest.begin(), rest.end(), [](QChar c) { return QStringLiteral("#0,.").contains(c); });
+        QString out = formatValue(value, rest);
+        for (QChar &c : out) {
+            if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+                c = QChar(0x06F0 + (c.unicode() - u'0'));
+            else if (number && c == QLatin1Char(','))
+                c = QChar(0x066C);
+            else if (number && c == QLatin1Char('.'))
+                c = QChar(0x066B);
+        }
+        return out;
+    }
     if (format.isEmpty()) {
         if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
             return QString::number(value.toDouble(), 'f', 0 == std::fmod(value.toDouble(), 1.0) ? 0 : 2);

@@ -74,7 +74,9 @@ public:
     QString dataField; // bound column (Field, Image, CheckBox)
     // Display format of a field: "#,##0" (thousands grouping, zero shown),
     // "##,###" (zero left empty), "0.00", "yyyy/mm/dd" (a stored Solar Hijri
-    // date yyyymmdd shown with slashes), "yy/mm/dd".
+    // date yyyymmdd shown with slashes), "yy/mm/dd"; "fa:" before any of
+    // them (or "fa" alone) gives the text in Persian digits ("fa:#,##0":
+    // ۱۲٬۵۰۰).
     QString format;
     // A text around the value: "%1" stands for it ("صفحه %1", "%1 از %2").
     QString pattern;

@@ -317,6 +317,11 @@ private slots:
         QTest::newRow("not a date") << QVariant(u"14031399"_s) << u"yyyy/mm/dd"_s << u"14031399"_s;
         QTest::newRow("not a number") << QVariant(u"ندارد"_s) << u"#,##0"_s << u"ندارد"_s;
         QTest::newRow("null") << QVariant() << "#,##0" << "";
+        QTest::newRow("persian digits, grouped") << QVariant(12500) << u"fa:#,##0"_s << u"۱۲٬۵۰۰"_s;
+        QTest::newRow("persian digits, decimals") << QVariant(1234.5) << u"fa:#,##0.00"_s << u"۱٬۲۳۴٫۵۰"_s;
+        QTest::newRow("persian digits, date") << QVariant(u"14030512"_s) << u"fa:yyyy/mm/dd"_s << u"۱۴۰۳/۰۵/۱۲"_s;
+        QTest::newRow("persian digits, as stored") << QVariant(u"پلاك 12"_s) << u"fa"_s << u"پلاك ۱۲"_s;
+        QTest::newRow("persian digits, null") << QVariant() << u"fa:#,##0"_s << u""_s;
     }
     void fieldFormats()
     {
