@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 // ---------------------------------------------------------------- controls
@@ -668,15 +669,14 @@ int alignFlags(RptAlign a, Qt::Alignment v, bool rtl)
 void Report::emitItems(ReportSection &s, qreal width, qreal dy, QList<ReportItem> &out, qreal &height,
                        std::vector<Slice> *subSlices)
 {
-    // The sub-report splits the section: what lies above its bottom edge
-    // stays in the first part; what lies below follows its rows.
+    // The topmost sub-report splits the section: what lies above its bottom
+    // edge stays in the first part; what lies below (further sub-reports
+    // included) follows its rows.
     ReportControl *sub = nullptr;
     if (subSlices)
         for (ReportControl &c : s.controls())
-            if (c.kind == RptKind::SubReport && c.visible && c.subReport) {
+            if (c.kind == RptKind::SubReport && c.visible && c.subReport && (!sub || c.top < sub->top))
                 sub = &c;
-                break;
-            }
     qreal grow = 0;
     std::vector<Slice> subRows;
     if (sub) {
@@ -695,10 +695,33 @@ void Report::emitItems(ReportSection &s, qreal width, qreal dy, QList<ReportItem
     const qreal xOf = 0;
     QList<ReportItem> tail;
     QList<qsizetype> stretch; // indexes into `out` of the cells that follow the section's height
+    // The controls below the sub-report, as a section of their own when
+    // another sub-report is among them.
+    std::optional<ReportSection> lower;
+    if (sub) {
+        const qreal cut = sub->top + sub->height;
+        const bool another = std::any_of(s.controls().begin(), s.controls().end(), [&](const ReportControl &c) {
+            return &c != sub && c.visible && c.kind == RptKind::SubReport && c.subReport && c.top >= cut;
+        });
+        if (another) {
+            lower.emplace(s.kind(), this);
+            lower->height = std::max<qreal>(0, s.height - cut);
+            for (ReportControl &c : s.controls()) {
+                if (&c == sub || c.top < cut)
+                    continue;
+                ReportControl &moved = lower->controls().emplace_back(c);
+                moved.top -= cut;
+                if (moved.kind == RptKind::Line)
+                    moved.top2 -= cut;
+            }
+        }
+    }
     for (ReportControl &c : s.controls()) {
         if (!c.visible || c.kind == RptKind::SubReport)
             continue;
         const bool below = sub && c.top >= sub->top + sub->height;
+        if (below && lower)
+            continue; // laid out with the part below
         QList<ReportItem> &target = below ? tail : out;
         const qreal shift = below ? grow : 0;
         const qreal x = rightToLeft ? width - c.right - c.width : c.right;
@@ -787,6 +810,20 @@ void Report::emitItems(ReportSection &s, qreal width, qreal dy, QList<ReportItem
         qreal subHeight = 0;
         for (const Slice &sl : *subSlices)
             subHeight += sl.height;
+        if (lower) {
+            // The part below, with its own sub-reports, after a gap where the
+            // rows are shorter than the box.
+            Slice t;
+            const qreal gap = std::max<qreal>(0, sub->height - subHeight);
+            std::vector<Slice> more;
+            emitItems(*lower, width, gap, t.items, t.height, &more);
+            t.height += gap;
+            subSlices->push_back(std::move(t));
+            for (Slice &m : more)
+                subSlices->push_back(std::move(m));
+            height = sub->top;
+            return;
+        }
         // The rest of the section follows the sub-report's rows (or its box,
         // when the rows are shorter than the box).
         Slice t;

@@ -116,6 +116,47 @@ public:
     }
 };
 
+// Rows given as texts, as a sub-report.
+class TextRows : public Report {
+public:
+    explicit TextRows(QStringList texts)
+    {
+        setUnbound({QStringLiteral("t")});
+        detail().field(QStringLiteral("t"), 0, 0, 120, 12);
+        onFetchData = [texts = std::move(texts), n = 0](Report &r, bool &eof) mutable {
+            eof = n >= texts.size();
+            if (!eof)
+                r.setValue(QStringLiteral("t"), texts.at(n++));
+        };
+    }
+};
+
+// Two employees, each with two sub-reports one under the other (courses,
+// then awards) and texts around them.
+class TwoSubReports : public Report {
+public:
+    TwoSubReports()
+    {
+        setUnbound({QStringLiteral("emp")});
+        detail().field(QStringLiteral("emp"), 0, 0, 120, 14);
+        detail().subReport([](Report &host) {
+            const QString e = host.value(QStringLiteral("emp")).toString();
+            return std::make_unique<TextRows>(QStringList{e + QStringLiteral("-c1"), e + QStringLiteral("-c2"), e + QStringLiteral("-c3")});
+        }, 20, 16, 150, 12);
+        detail().label(QStringLiteral("between"), 0, 30, 120, 12).named(QStringLiteral("between"));
+        detail().subReport([](Report &host) {
+            return std::make_unique<TextRows>(QStringList{host.value(QStringLiteral("emp")).toString() + QStringLiteral("-a1")});
+        }, 20, 44, 150, 12);
+        detail().label(QStringLiteral("end"), 0, 58, 120, 12);
+        detail().height = 72;
+        onFetchData = [n = 0](Report &r, bool &eof) mutable {
+            eof = ++n > 2;
+            if (!eof)
+                r.setValue(QStringLiteral("emp"), QStringLiteral("E%1").arg(n));
+        };
+    }
+};
+
 // A list with a black first column, for the mirror check.
 class MirrorReport : public Report {
 public:
@@ -268,6 +309,29 @@ private slots:
             all += e.salary;
         QVERIFY(pages[n - 1].contains(Report::formatValue(all, QStringLiteral("#,##0"))));
         QVERIFY(pages[n - 1].contains(PdfNormalised(QStringLiteral("جمع كل"))));
+    }
+
+    // Every sub-report of a section prints, each where it stands, the rest
+    // of the section following their rows.
+    void severalSubReportsInOneSection()
+    {
+        TwoSubReports r;
+        QVERIFY(r.run());
+        QList<QPair<qreal, QString>> seen; // (top on the page, text), page 1
+        QVERIFY(r.pageCount() >= 1);
+        for (const ReportItem &it : r.pages().pages.first().items)
+            if (it.kind == ReportItem::Text && !it.text.isEmpty())
+                seen << qMakePair(it.rect.top(), it.text);
+        std::stable_sort(seen.begin(), seen.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        QStringList order;
+        for (const auto &p : seen)
+            order << p.second;
+        const QStringList expected{u"E1"_s, u"E1-c1"_s, u"E1-c2"_s, u"E1-c3"_s, u"between"_s, u"E1-a1"_s, u"end"_s,
+                                   u"E2"_s, u"E2-c1"_s, u"E2-c2"_s, u"E2-c3"_s, u"between"_s, u"E2-a1"_s, u"end"_s};
+        QCOMPARE(order, expected);
+        // Nothing overlaps: each text starts below the one before.
+        for (int i = 1; i < seen.size(); ++i)
+            QVERIFY2(seen.at(i).first >= seen.at(i - 1).first + 11.5, qPrintable(seen.at(i).second));
     }
 
     // The first column prints at the right edge of a right-to-left report
