@@ -18,6 +18,14 @@ bool same(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInse
 
 bool isEmptyValue(const QVariant &v) { return v.isNull() || v.toString().trimmed().isEmpty(); }
 
+// A table name as the screens' code gives it: letters, digits and "_" only,
+// so that it can stand in a statement as it is.
+bool plainTableName(const QString &name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,127}$"));
+    return re.match(name).hasMatch();
+}
+
 } // namespace
 
 std::optional<QString> DvNumberText(const QString &typed)
@@ -963,6 +971,11 @@ bool DvEngine::doSave()
     const QVariantList values = writableValues(&columns);
     QVariant newKey;
     try {
+        // The statements below name the table of the screen's code (checked
+        // plain here) and columns read from the catalogue; every value is
+        // bound, the record as read included (`unchanged`).
+        if (!plainTableName(TableName))
+            throw DbError(DbError::Kind::Other, QStringLiteral("not a table name: %1").arg(TableName));
         Transaction t(m_connection);
         if (m_state == StateAdd) {
             if (!InsertSPName.isEmpty()) {
@@ -1061,6 +1074,8 @@ bool DvEngine::doDelete()
         if (f->writable())
             checked << qMakePair(f->place().ownColumn, f->place().valuePos);
     try {
+        if (!plainTableName(TableName))
+            throw DbError(DbError::Kind::Other, QStringLiteral("not a table name: %1").arg(TableName));
         if (m_composed.keyColumns.isEmpty())
             throw DbError(DbError::Kind::Other, QStringLiteral("%1 has no key to delete a row by").arg(TableName));
         Transaction t(m_connection);

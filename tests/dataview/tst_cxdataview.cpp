@@ -171,7 +171,11 @@ private Q_SLOTS:
         DemoScreen s(*m_c);
         s.window.show();
         QVERIFY(s.dv->Refresh(false, false));
-        s.dv->Grid()->setCurrentIndex(s.dv->Grid()->model()->index(0, 2)); // family column, first row
+        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+        // A click on the family column of the first row.
+        QTableView *grid = s.dv->Grid();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 2)).center());
+        QCOMPARE(grid->currentIndex().column(), 2);
         QToolButton *find = s.dv->commandButton(100);
         QVERIFY(find);
         m_prompts->texts << QStringLiteral("کریمی"); // Persian kaf and yeh; stored with Arabic ones
@@ -428,6 +432,7 @@ private Q_SLOTS:
     void changedByAnotherUserAndBadDates()
     {
         DemoScreen s(*m_c);
+        QVERIFY(QTest::qWaitForWindowActive(&s.window));
         QVERIFY(s.dv->Refresh());
         QTest::mouseClick(s.dv->commandButton(CmdEdit), Qt::LeftButton);
         QCOMPARE(s.dv->State(), int(StateEdit));
@@ -443,10 +448,18 @@ private Q_SLOTS:
         QCOMPARE(s.dv->State(), int(StateBrowse));
         QCOMPARE(s.mobile->text(), QStringLiteral("09120000000"));
         QCOMPARE(m_c->scalar(QStringLiteral("SELECT PersOnelName FROM personel WHERE Personelid = 11")).toString(), QStringLiteral("علي"));
-        // An invalid date typed into a bound text is refused, the input kept.
+        // A date that does not exist (1402 has no 30 Esfand), typed into the
+        // date control, is refused and the record stays in editing.
         m_messages.clear();
         QTest::mouseClick(s.dv->commandButton(CmdEdit), Qt::LeftButton);
-        s.dv->Fields(QStringLiteral("BirthDate"))->setValue(QStringLiteral("1402/12/30"));
+        auto *date = qobject_cast<ShamsiD *>(s.dv->Component(*s.dv->Fields(QStringLiteral("BirthDate"))));
+        QVERIFY(date);
+        for (const auto &[box, text] : {std::pair{date->dayBox(), QStringLiteral("30")}, std::pair{date->monthBox(), QStringLiteral("12")},
+                                        std::pair{date->yearBox(), QStringLiteral("1402")}}) {
+            QTest::mouseClick(box, Qt::LeftButton);
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, text);
+        }
         QTest::mouseClick(s.dv->commandButton(CmdSave), Qt::LeftButton);
         QCOMPARE(s.dv->State(), int(StateEdit));
         QVERIFY(m_messages.value(0).contains(QStringLiteral("تاريخ")));

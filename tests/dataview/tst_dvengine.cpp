@@ -165,6 +165,27 @@ private Q_SLOTS:
         QCOMPARE(dv->CurrentKey(), QStringLiteral("102"));
     }
 
+    // The table a record is written to is a plain name: a name carrying
+    // more than that writes and deletes nothing.
+    void tableNameMustBePlain()
+    {
+        auto dv = personnelView(*m_c);
+        QStringList messages;
+        dv->onMessage = [&](const QString &m) { messages << m; };
+        QVERIFY(dv->Refresh());
+        const int before = m_c->scalar(QStringLiteral("SELECT COUNT(*) FROM personel")).toInt();
+        QVERIFY(dv->Edit());
+        dv->field(QStringLiteral("PersOnelName"))->setValue(QStringLiteral("تغيير"));
+        dv->TableName = QStringLiteral("personel SET PersOnelName = 'x' --");
+        QVERIFY(!dv->Save());
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(m_c->scalar(QStringLiteral("SELECT COUNT(*) FROM personel WHERE PersOnelName IN ('x', 'تغيير')")).toInt(), 0);
+        QVERIFY(dv->Abort());
+        QVERIFY(!dv->DeleteRecord());
+        QCOMPARE(messages.size(), 2);
+        QCOMPARE(m_c->scalar(QStringLiteral("SELECT COUNT(*) FROM personel")).toInt(), before);
+    }
+
     void commandCycleAndEvents()
     {
         auto dv = personnelView(*m_c);
