@@ -3,6 +3,7 @@
 #include "dataview/cxdataview.h"
 #include "dataview/cxinterface.h"
 #include "dataview/dvgrid.h"
+#include "db/rowset.h"
 #include "report/reportwindow.h"
 #include "report/standardparts.h"
 
@@ -12,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -23,10 +25,21 @@ std::unique_ptr<Report> MakeGridReport(DvFlexGrid &grid, const GridReportOptions
     QList<int> shown;
     QList<qreal> widths;
     QStringList fields, captions;
+    GridReportOptions laid = options;
+    const bool gridRtl = !grid.Grid() || grid.Grid()->layoutDirection() == Qt::RightToLeft;
+    const bool alignmentsGiven = !laid.alignments.isEmpty();
     for (int c = 1; c < grid.Cols(); ++c) {
         if (grid.ColHidden(c))
             continue;
         shown << c;
+        if (!alignmentsGiven) {
+            // Where the column's texts sit on the screen, the right edge or
+            // the left one, is where they sit on paper.
+            const Qt::Alignment a = QStyle::visualAlignment(gridRtl ? Qt::RightToLeft : Qt::LeftToRight, grid.ColAlignment(c));
+            laid.alignments << (a & Qt::AlignHCenter ? RptAlign::Center
+                                : a & Qt::AlignRight  ? RptAlign::Leading
+                                                      : RptAlign::Trailing);
+        }
         const int pixels = grid.Grid() ? grid.Grid()->columnWidth(c - 1) : 80;
         widths << qMax<qreal>(24, pixels * 0.75);
         fields << QStringLiteral("c%1").arg(c);
@@ -45,29 +58,30 @@ std::unique_ptr<Report> MakeGridReport(DvFlexGrid &grid, const GridReportOptions
             row << grid.TextMatrix(r, c);
         texts->append(row);
     }
-    auto report = LayoutGridReport(captions, widths, fields, options, *texts);
-
-    report->setUnbound(fields);
-    auto next = std::make_shared<qsizetype>(0);
-    report->onDataInitialize = [next](Report &) { *next = 0; };
-    report->onFetchData = [next, texts, fields](Report &r, bool &eof) {
-        if (*next >= texts->size()) {
-            eof = true;
-            return;
-        }
-        const QStringList &row = texts->at(*next);
+    auto report = LayoutGridReport(captions, widths, fields, laid, *texts);
+    RowSet held;
+    held.columns = fields;
+    held.rows.reserve(texts->size());
+    for (const QStringList &row : *texts) {
+        QVariantList values;
+        values.reserve(fields.size());
         for (int i = 0; i < fields.size(); ++i)
-            r.setValue(fields.at(i), row.value(i));
-        ++*next;
-        eof = false;
-    };
+            values << row.value(i);
+        held.rows << values;
+    }
+    report->setRecordset(held);
     return report;
 }
 
 std::unique_ptr<Report> Rpt_k_ToGrid(DvFlexGrid &grid, const QString &title, int paperCode, bool landscape, const StandardHeader &header,
-                                     const QString &reporterName, int reporterNumber)
+                                     const QString &reporterName, int reporterNumber, const std::optional<QFont> &headingFont,
+                                     const std::optional<QFont> &detailFont)
 {
     GridReportOptions options;
+    options.headingFont = headingFont;
+    options.detailFont = detailFont;
+    // Top and bottom 144, left 288, right 72 twips.
+    options.margins = QMarginsF(288 / 20.0, 144 / 20.0, 72 / 20.0, 144 / 20.0);
     Report probe;
     if (!probe.setPaperCode(paperCode))
         probe.setPaperCode(9);

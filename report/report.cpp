@@ -132,6 +132,47 @@ ReportControl &ReportSection::operator[](const QString &name)
     throw std::logic_error((QStringLiteral("report section has no control ") + name).toStdString());
 }
 
+// ---------------------------------------------------------------- page end
+
+void ReportCanvas::line(qreal x1, qreal y1, qreal x2, qreal y2, qreal penWidth, const QColor &color)
+{
+    ReportItem it;
+    it.kind = ReportItem::Line;
+    it.rect = QRectF(QPointF(pageX(x1), y1), QPointF(pageX(x2), y2));
+    it.penWidth = penWidth;
+    it.color = color;
+    m_page.items.append(std::move(it));
+}
+
+void ReportCanvas::rect(qreal x, qreal top, qreal width, qreal height, qreal penWidth, const QColor &fill)
+{
+    ReportItem it;
+    it.kind = ReportItem::Rect;
+    const qreal a = pageX(x), b = pageX(x + width);
+    it.rect = QRectF(std::min(a, b), top, width, height);
+    it.penWidth = penWidth;
+    it.border = penWidth > 0;
+    it.fill = fill;
+    m_page.items.append(std::move(it));
+}
+
+void ReportCanvas::text(const QString &text, qreal x, qreal top, qreal width, qreal height, const QFont &font, RptAlign align)
+{
+    ReportItem it;
+    it.kind = ReportItem::Text;
+    const qreal a = pageX(x), b = pageX(x + width);
+    it.rect = QRectF(std::min(a, b), top, width, height);
+    it.text = text;
+    it.font = font;
+    int h = Qt::AlignHCenter;
+    if (align == RptAlign::Leading)
+        h = m_rtl ? Qt::AlignRight : Qt::AlignLeft;
+    else if (align == RptAlign::Trailing)
+        h = m_rtl ? Qt::AlignLeft : Qt::AlignRight;
+    it.flags = h | Qt::AlignVCenter | Qt::AlignAbsolute;
+    m_page.items.append(std::move(it));
+}
+
 // ---------------------------------------------------------------- report
 
 Report::Report(QObject *parent) : QObject(parent)
@@ -876,6 +917,7 @@ void Report::openPage()
     m_y = margins.top();
     m_pageHasBody = false;
     m_detailColumn = 0;
+    m_downOpen = false;
     std::vector<Slice> header = buildInstance(m_pageHeader, printableWidth());
     for (Slice &sl : header) {
         for (ReportItem &it : sl.items) {
@@ -884,6 +926,7 @@ void Report::openPage()
         }
         m_y += sl.height;
     }
+    m_bodyTop = m_y;
     if (m_pageHeader.onAfterPrint && !header.empty())
         m_pageHeader.onAfterPrint(m_pageHeader);
 }
@@ -904,8 +947,13 @@ void Report::closePage()
     }
     if (m_pageFooter.onAfterPrint && !footer.empty())
         m_pageFooter.onAfterPrint(m_pageFooter);
-    if (onPageEnd)
-        onPageEnd(*this);
+    if (onPageEnd) {
+        // Where the body ends: below the longest column of details laid out
+        // in columns.
+        const qreal end = m_detailColumn > 0 || m_downOpen ? std::max(m_y, m_detailRowTop + m_detailRowHeight) : m_y;
+        ReportCanvas canvas(*m_page, margins.left(), printableWidth(), rightToLeft, m_bodyTop, end, bodyBottom());
+        onPageEnd(*this, canvas);
+    }
     m_page = nullptr;
     emit pageAdded(m_pageNumber);
     if (processEventsBetweenPages)
@@ -921,16 +969,22 @@ bool Report::nextPage()
     return true;
 }
 
+void Report::endDetailColumns()
+{
+    if (m_detailColumn > 0 || m_downOpen)
+        m_y = m_detailRowTop + m_detailRowHeight;
+    m_detailColumn = 0;
+    m_downOpen = false;
+}
+
 void Report::placeSection(ReportSection &s)
 {
     if (!m_asSubReport && !m_page)
         return;
     const bool multi = s.kind() == RptSectionKind::Detail && s.columnCount > 1;
-    // Another section ends a row of side-by-side details.
-    if (!multi && m_detailColumn > 0) {
-        m_y = m_detailRowTop + m_detailRowHeight;
-        m_detailColumn = 0;
-    }
+    // Another section ends the details laid out in columns.
+    if (!multi)
+        endDetailColumns();
     const qreal width = m_asSubReport ? m_bodyWidth : printableWidth();
     const qreal colWidth = multi ? width / s.columnCount : width;
     std::vector<Slice> slices = buildInstance(s, colWidth);
@@ -949,7 +1003,41 @@ void Report::placeSection(ReportSection &s)
             if (m_pageHasBody && !nextPage())
                 return;
         }
-        if (multi) {
+        if (multi && s.columnOrder == ReportSection::ColumnOrder::DownThenAcross) {
+            qreal h = 0;
+            for (const Slice &sl : slices)
+                h += sl.height;
+            if (!m_downOpen) {
+                if (m_y + h > bodyBottom() && m_pageHasBody && !nextPage())
+                    return;
+                m_downOpen = true;
+                m_detailColumn = 0;
+                m_detailRowTop = m_downY = m_y;
+                m_detailRowHeight = 0;
+            } else if (m_downY + h > bodyBottom() && m_downY > m_detailRowTop) {
+                // The column is full: the next one, or the next page.
+                if (++m_detailColumn == s.columnCount) {
+                    if (!nextPage())
+                        return;
+                    m_downOpen = true;
+                    m_detailColumn = 0;
+                    m_detailRowTop = m_y;
+                    m_detailRowHeight = 0;
+                }
+                m_downY = m_detailRowTop;
+            }
+            const qreal x = margins.left()
+                + (rightToLeft ? width - (m_detailColumn + 1) * colWidth : m_detailColumn * colWidth);
+            for (Slice &sl : slices) {
+                for (ReportItem &it : sl.items) {
+                    it.rect.translate(x, m_downY);
+                    m_page->items.append(std::move(it));
+                }
+                m_downY += sl.height;
+            }
+            m_detailRowHeight = std::max(m_detailRowHeight, m_downY - m_detailRowTop);
+            m_pageHasBody = true;
+        } else if (multi) {
             qreal h = 0;
             for (const Slice &sl : slices)
                 h += sl.height;
@@ -1006,6 +1094,7 @@ void Report::render()
     m_document.title = title;
     m_breakPending = false;
     m_detailColumn = 0;
+    m_downOpen = false;
     prepare();
 
     if (!m_asSubReport)
@@ -1041,10 +1130,7 @@ void Report::render()
     if (!m_stopped)
         placeSection(m_reportFooter);
     if (!m_asSubReport) {
-        if (m_detailColumn > 0) {
-            m_y = m_detailRowTop + m_detailRowHeight;
-            m_detailColumn = 0;
-        }
+        endDetailColumns();
         closePage();
         m_document.resolvePageCount();
     }

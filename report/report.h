@@ -17,7 +17,8 @@
 //   DataInitialize - ReportStart (may read Eof() and call Cancel()) -
 //   per record: FetchData (unbound reports), group headers, detail, group
 //   footers, each section: Format, BeforePrint, (placed), AfterPrint -
-//   per page: page header Format ... page footer Format, PageEnd -
+//   per page: page header Format ... page footer Format, PageEnd (with the
+//   page to draw on) -
 //   ReportEnd.
 
 #include "report/reportpages.h"
@@ -148,8 +149,14 @@ public:
     bool visible = true;
     int newPage = NoPageBreak;
     QColor backColor;
-    // Detail only: instances placed side by side, the first one rightmost.
+    // Detail only: instances placed in columns, the first column rightmost
+    // (leftmost in a left-to-right report). Across then down fills a row of
+    // columns before the next row; down then across fills a column down to
+    // the page's bottom before the next column, and the next page after the
+    // last column. Another section ends the columns below the longest one.
     int columnCount = 1;
+    enum class ColumnOrder { AcrossThenDown, DownThenAcross };
+    ColumnOrder columnOrder = ColumnOrder::AcrossThenDown;
 
     std::function<void(ReportSection &)> onFormat;
     std::function<void(ReportSection &)> onBeforePrint;
@@ -221,6 +228,37 @@ struct RptColumnStyle {
     qreal padding = 2;      // inner space between frame and text
 };
 
+// The page being finished, for drawing on at PageEnd (frame lines around
+// the rows, a closing line under the last one): where its body began, where
+// the last section placed on it ended and where its footer begins. x is
+// measured as a control's `right`, from the printable area's reading edge;
+// y in points from the top of the page. What is drawn joins the page's
+// drawing list, so the preview, the printer and every file show it.
+class ReportCanvas {
+public:
+    ReportCanvas(ReportPage &page, qreal left, qreal width, bool rightToLeft, qreal bodyTop, qreal y, qreal bodyBottom)
+        : m_page(page), m_left(left), m_width(width), m_rtl(rightToLeft), m_bodyTop(bodyTop), m_y(y), m_bodyBottom(bodyBottom)
+    {
+    }
+    qreal bodyTop() const { return m_bodyTop; }
+    qreal y() const { return m_y; }
+    qreal bodyBottom() const { return m_bodyBottom; }
+    qreal width() const { return m_width; }
+    ReportPage &page() { return m_page; }
+
+    void line(qreal x1, qreal y1, qreal x2, qreal y2, qreal penWidth = 0.5, const QColor &color = Qt::black);
+    void rect(qreal x, qreal top, qreal width, qreal height, qreal penWidth = 0.5, const QColor &fill = QColor());
+    void text(const QString &text, qreal x, qreal top, qreal width, qreal height, const QFont &font,
+              RptAlign align = RptAlign::Leading);
+
+private:
+    qreal pageX(qreal x) const { return m_rtl ? m_left + m_width - x : m_left + x; }
+    ReportPage &m_page;
+    qreal m_left, m_width;
+    bool m_rtl;
+    qreal m_bodyTop, m_y, m_bodyBottom;
+};
+
 class Report : public QObject {
     Q_OBJECT
 public:
@@ -287,9 +325,15 @@ public:
     std::function<void(Report &)> onDataInitialize;
     std::function<void(Report &)> onReportStart;
     std::function<void(Report &, bool &eof)> onFetchData;
-    std::function<void(Report &)> onPageEnd;
+    // After the page footer, with the page to draw on.
+    std::function<void(Report &, ReportCanvas &page)> onPageEnd;
     std::function<void(Report &)> onReportEnd;
     std::function<void(Report &, const QString &caption)> onToolbarClick;
+    // The report window's: a key pressed in it (Qt::Key_F1 for the help;
+    // true when the report took the key), and the window becoming the
+    // active one.
+    std::function<bool(Report &, int key, Qt::KeyboardModifiers modifiers)> onKeyDown;
+    std::function<void(Report &)> onActivate;
 
     // ---- running ----
     // Abandons the report before it runs (from Initialize or ReportStart).
@@ -394,10 +438,14 @@ private:
     ReportDocument m_document;
     ReportPage *m_page = nullptr;
     qreal m_y = 0;
+    qreal m_bodyTop = 0; // below the page header
     bool m_pageHasBody = false;
     bool m_breakPending = false;
+    void endDetailColumns();
     int m_detailColumn = 0;
     qreal m_detailRowTop = 0, m_detailRowHeight = 0;
+    bool m_downOpen = false; // columns filled down then across, begun on this page
+    qreal m_downY = 0;       // where the next instance goes in the current column
     bool m_asSubReport = false;
     qreal m_bodyWidth = 0;
     std::vector<Slice> *m_subOut = nullptr;

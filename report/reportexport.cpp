@@ -1,5 +1,7 @@
 #include "report/reportexport.h"
 
+#include <QFile>
+#include <QHash>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -7,8 +9,10 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
+#include <optional>
 
 #if __has_include("xlsxexport.h")
 #include "report/xlsxexport.h"
@@ -76,6 +80,244 @@ QList<QList<const ReportItem *>> ReportPageLines(const ReportPage &page, bool rt
     return lines;
 }
 
+namespace {
+
+// ---- the text behind the glyphs of a PDF
+//
+// The PDF writer tells a reader which text each glyph of an embedded font
+// stands for (the font's ToUnicode map) by the first character the font
+// maps to that glyph. The joined forms of Persian and Arabic letters are
+// mapped by the font from the presentation forms (U+FB50..U+FEFF), so a
+// reader would give "ﺳﻌﯿﺪی" for "سعیدی" and find nothing when searching
+// for the name. The maps are rewritten to the letters themselves: each form
+// stands for the letter it is a form of, and a ligature (lam-alef) for its
+// letters, written in the order the glyphs of a right-to-left run are laid
+// on the page, so that the reader, who turns the run round, gives them back
+// in the order typed. The pages themselves are not touched.
+
+bool isPresentationForm(char16_t c)
+{
+    return (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFE);
+}
+
+// The letters a glyph's text stands for.
+QString logicalText(const QString &glyphText)
+{
+    QString out;
+    for (QChar c : glyphText) {
+        if (c.unicode() < 0x20) { // the space glyph reached through the tab
+            out += QLatin1Char(' ');
+            continue;
+        }
+        if (!isPresentationForm(c.unicode())) {
+            out += c;
+            continue;
+        }
+        QString letters = QString(c).normalized(QString::NormalizationForm_KC);
+        letters.remove(QLatin1Char(' ')); // the isolated vowel signs: a space and the sign
+        if (letters.size() > 1 && std::none_of(letters.begin(), letters.end(), [](QChar l) { return l.isMark(); }))
+            std::reverse(letters.begin(), letters.end());
+        out += letters;
+    }
+    return out;
+}
+
+QByteArray utf16Hex(const QString &text)
+{
+    QByteArray out = "<";
+    for (QChar c : text)
+        out += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+    return out + '>';
+}
+
+QString fromUtf16Hex(const QByteArray &hex)
+{
+    QString out;
+    for (qsizetype i = 0; i + 4 <= hex.size(); i += 4)
+        out += QChar(char16_t(hex.mid(i, 4).toUShort(nullptr, 16)));
+    return out;
+}
+
+// The body of one "beginbfchar"/"beginbfrange" block with the texts
+// rewritten; `range` for bfrange. Empty when the block is not understood.
+std::optional<QByteArray> rewriteCMapBlock(const QByteArray &body, bool range, int *entries)
+{
+    // Tokens: <hex>, [ and ].
+    QList<QByteArray> tokens;
+    for (qsizetype i = 0; i < body.size();) {
+        const char ch = body[i];
+        if (ch == '<') {
+            const qsizetype end = body.indexOf('>', i);
+            if (end < 0)
+                return std::nullopt;
+            tokens << body.mid(i, end - i + 1);
+            i = end + 1;
+        } else if (ch == '[' || ch == ']') {
+            tokens << QByteArray(1, ch);
+            ++i;
+        } else if (ch == ' ' || ch == '\n' || ch == '\r' || ch == '\t') {
+            ++i;
+        } else {
+            return std::nullopt;
+        }
+    }
+    auto hexOf = [](const QByteArray &t) { return t.mid(1, t.size() - 2); };
+    QByteArray out = "\n";
+    int count = 0;
+    qsizetype k = 0;
+    while (k < tokens.size()) {
+        if (!range) {
+            if (k + 1 >= tokens.size() || !tokens[k].startsWith('<') || !tokens[k + 1].startsWith('<'))
+                return std::nullopt;
+            out += tokens[k] + ' ' + utf16Hex(logicalText(fromUtf16Hex(hexOf(tokens[k + 1])))) + '\n';
+            k += 2;
+            ++count;
+            continue;
+        }
+        if (k + 2 >= tokens.size() || !tokens[k].startsWith('<') || !tokens[k + 1].startsWith('<'))
+            return std::nullopt;
+        const uint low = hexOf(tokens[k]).toUInt(nullptr, 16);
+        const uint high = hexOf(tokens[k + 1]).toUInt(nullptr, 16);
+        if (high < low)
+            return std::nullopt;
+        const QByteArray lowToken = tokens[k], highToken = tokens[k + 1];
+        QList<QString> texts;
+        k += 2;
+        if (tokens[k] == "[") {
+            ++k;
+            while (k < tokens.size() && tokens[k] != "]")
+                texts << fromUtf16Hex(hexOf(tokens[k++]));
+            if (k >= tokens.size())
+                return std::nullopt;
+            ++k;
+        } else {
+            // A run of consecutive characters from the first one.
+            const QString first = fromUtf16Hex(hexOf(tokens[k++]));
+            for (uint g = low; g <= high; ++g) {
+                QString t = first;
+                if (!t.isEmpty())
+                    t[t.size() - 1] = QChar(char16_t(t.back().unicode() + (g - low)));
+                texts << t;
+            }
+        }
+        if (texts.size() != qsizetype(high - low + 1))
+            return std::nullopt;
+        out += lowToken + ' ' + highToken + " [";
+        for (const QString &t : texts)
+            out += utf16Hex(logicalText(t)) + ' ';
+        out += "]\n";
+        ++count;
+    }
+    *entries = count;
+    return out;
+}
+
+// The PDF with its fonts' ToUnicode maps rewritten (see above); the file as
+// it was when it is not laid out as expected.
+QByteArray withLogicalText(const QByteArray &pdf)
+{
+    struct Edit {
+        qsizetype at, length;
+        QByteArray text;
+    };
+    QList<Edit> edits;
+    QHash<qsizetype, qsizetype> streamGrowth; // position of a stream's length number -> growth
+    QHash<qsizetype, qsizetype> lengthDigits;
+    for (const bool range : {false, true}) {
+        const QByteArray begin = range ? "beginbfrange" : "beginbfchar";
+        const QByteArray end = range ? "endbfrange" : "endbfchar";
+        for (qsizetype at = pdf.indexOf(begin); at >= 0; at = pdf.indexOf(begin, at + 1)) {
+            const qsizetype from = at + begin.size();
+            const qsizetype to = pdf.indexOf(end, from);
+            if (to < 0)
+                return pdf;
+            int entries = 0;
+            const auto body = rewriteCMapBlock(pdf.mid(from, to - from), range, &entries);
+            if (!body)
+                return pdf;
+            // The entry count before the keyword.
+            qsizetype countEnd = at;
+            while (countEnd > 0 && pdf[countEnd - 1] == ' ')
+                --countEnd;
+            qsizetype countStart = countEnd;
+            while (countStart > 0 && std::isdigit(static_cast<unsigned char>(pdf[countStart - 1])))
+                --countStart;
+            if (countStart == countEnd || pdf.mid(countStart, countEnd - countStart).toInt() != entries)
+                return pdf;
+            // The stream holding the block and its /Length.
+            const qsizetype stream = pdf.lastIndexOf("stream", at);
+            const qsizetype length = pdf.lastIndexOf("/Length ", stream);
+            const qsizetype object = pdf.lastIndexOf(" obj", stream);
+            if (stream < 0 || length < 0 || length < object)
+                return pdf;
+            qsizetype digits = length + 8;
+            while (digits < pdf.size() && std::isdigit(static_cast<unsigned char>(pdf[digits])))
+                ++digits;
+            if (digits == length + 8)
+                return pdf;
+            edits.append(Edit{from, to - from, *body});
+            streamGrowth[length + 8] += body->size() - (to - from);
+            lengthDigits[length + 8] = digits - (length + 8);
+        }
+    }
+    if (edits.isEmpty())
+        return pdf;
+    for (auto it = streamGrowth.cbegin(); it != streamGrowth.cend(); ++it) {
+        const qsizetype digits = lengthDigits.value(it.key());
+        const qsizetype old = pdf.mid(it.key(), digits).toLongLong();
+        edits.append(Edit{it.key(), digits, QByteArray::number(old + it.value())});
+    }
+    std::sort(edits.begin(), edits.end(), [](const Edit &a, const Edit &b) { return a.at < b.at; });
+    // Where each byte of the old file went.
+    auto moved = [&edits](qsizetype old) {
+        qsizetype shift = 0;
+        for (const Edit &e : edits)
+            if (e.at + e.length <= old)
+                shift += e.text.size() - e.length;
+        return old + shift;
+    };
+    // The cross-reference table: one line of 20 bytes per object.
+    const qsizetype startxref = pdf.lastIndexOf("startxref");
+    if (startxref < 0)
+        return pdf;
+    qsizetype p = startxref + 9;
+    while (p < pdf.size() && std::isspace(static_cast<unsigned char>(pdf[p])))
+        ++p;
+    qsizetype q = p;
+    while (q < pdf.size() && std::isdigit(static_cast<unsigned char>(pdf[q])))
+        ++q;
+    const qsizetype xref = pdf.mid(p, q - p).toLongLong();
+    if (q == p || !pdf.mid(xref).startsWith("xref"))
+        return pdf;
+    edits.append(Edit{p, q - p, QByteArray::number(moved(xref))});
+    qsizetype line = pdf.indexOf('\n', xref) + 1;
+    const qsizetype header = pdf.indexOf('\n', line);
+    const QList<QByteArray> section = pdf.mid(line, header - line).trimmed().split(' ');
+    if (line <= 0 || header < 0 || section.size() != 2)
+        return pdf;
+    const int objects = section[1].toInt();
+    line = header + 1;
+    for (int i = 0; i < objects; ++i, line += 20) {
+        if (line + 20 > pdf.size() || pdf[line + 17] != 'n')
+            continue; // the free entry
+        const qsizetype offset = pdf.mid(line, 10).toLongLong();
+        edits.append(Edit{line, 10, QByteArray::number(moved(offset)).rightJustified(10, '0')});
+    }
+    std::sort(edits.begin(), edits.end(), [](const Edit &a, const Edit &b) { return a.at < b.at; });
+    QByteArray out;
+    out.reserve(pdf.size() + 4096);
+    qsizetype done = 0;
+    for (const Edit &e : edits) {
+        out += QByteArrayView(pdf).sliced(done, e.at - done);
+        out += e.text;
+        done = e.at + e.length;
+    }
+    out += QByteArrayView(pdf).sliced(done);
+    return out;
+}
+
+} // namespace
+
 bool ExportReportPdf(const ReportDocument &doc, const QString &path, QString *error)
 {
     if (doc.isEmpty()) {
@@ -108,7 +350,17 @@ bool ExportReportPdf(const ReportDocument &doc, const QString &path, QString *er
             *error = QStringLiteral("فايل PDF نوشته نشد: ") + path;
         return false;
     }
-    return true;
+    // The letters behind the glyphs, for a reader's search and copy.
+    QFile written(path);
+    if (!written.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("فايل PDF نوشته نشد: ") + path;
+        return false;
+    }
+    const QByteArray pdf = written.readAll();
+    written.close();
+    const QByteArray readable = withLogicalText(pdf);
+    return readable.size() == pdf.size() && readable == pdf ? true : writeFile(path, readable, error);
 }
 
 QStringList ReportTextLines(const ReportDocument &doc)

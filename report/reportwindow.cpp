@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QKeyEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -322,6 +323,24 @@ void ReportWindow::closeEvent(QCloseEvent *event)
         return;
     }
     QMainWindow::closeEvent(event);
+}
+
+void ReportWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (m_report && m_report->onKeyDown && m_report->onKeyDown(*m_report, event->key(), event->modifiers())) {
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+bool ReportWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate && m_report && m_report->onActivate) {
+        const std::shared_ptr<Report> report = m_report;
+        report->onActivate(*report);
+    }
+    return QMainWindow::event(event);
 }
 
 void ReportWindow::resizeEvent(QResizeEvent *event)

@@ -69,6 +69,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Keys no control of the window took (F1, ...) and the window's
+    // activation go to the report's KeyDown and Activate.
+    void keyPressEvent(QKeyEvent *event) override;
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -235,8 +235,11 @@ private slots:
     }
 
     // Every column of the personnel list on one printout: personnel
-    // numbers, ten-digit numbers and dates come back from the PDF whole,
-    // and the shrunk font is said on the page.
+    // numbers, ten-digit numbers and dates come back from the PDF whole;
+    // the font shrinks no further than is read easily, and the columns that
+    // do not fit go onto pages meant to lie side by side, each repeating
+    // the personnel number, holding the same rows at the same heights, and
+    // saying which columns it holds.
     void wideGridKeepsNumbersWhole_data()
     {
         QTest::addColumn<bool>("fromScreen");
@@ -281,12 +284,131 @@ private slots:
                 const QString value = wideValue(cols[k], k, r).toString();
                 QVERIFY2(words.contains(value), qPrintable(QStringLiteral("%1 of row %2 (%3) not whole").arg(cols[k].name).arg(r).arg(value)));
             }
-        // Fifty-one columns fit a page only in a smaller font, and the page says so.
-        QVERIFY(PdfPageText(pdf, 1).contains(PdfNormalised(u"قلم گزارش"_s)));
-        // Nothing printed beyond the page.
+        // Nothing printed beyond the page, nothing in a font under 7 points.
         for (const ReportPage &page : doc.pages)
-            for (const ReportItem &it : page.items)
+            for (const ReportItem &it : page.items) {
                 QVERIFY(it.rect.left() >= -0.01 && it.rect.right() <= page.size.width() + 0.01);
+                if (it.kind == ReportItem::Text && !it.text.isEmpty())
+                    QVERIFY2(it.font.pointSizeF() >= kGridReadableSize, qPrintable(it.text));
+            }
+        // Four rows make one stretch: one page per group of columns, all
+        // saying so, each with the personnel numbers of all four rows at the
+        // same heights, every caption on some page and, past the repeated
+        // key, on one page only.
+        const int pages = doc.count();
+        QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
+        QCOMPARE(PdfPageCount(pdf), pages);
+        QList<qreal> keyTops;
+        QHash<QString, int> captionPages;
+        // The screen shows the captions; the table printout the column names.
+        auto captionOf = [fromScreen](const WideColumn &c) { return fromScreen ? c.caption : c.name; };
+        for (int i = 0; i < pages; ++i) {
+            const QString text = PdfPageText(pdf, i + 1);
+            QVERIFY2(text.contains(PdfNormalised(QStringLiteral("هر رديف در %1 صفحه كنار هم چاپ شده است").arg(pages))), qPrintable(text));
+            // The personnel number: the rightmost cell of its row.
+            QList<QPair<qreal, qreal>> key(kWideRows, {-1, 0}); // (right edge, top) per row
+            bool which = false;
+            for (const ReportItem &it : doc.pages[i].items) {
+                which = which || it.text.contains(QStringLiteral("اين صفحه %1 از %2").arg(i + 1).arg(pages));
+                if (it.kind != ReportItem::Text || !it.border)
+                    continue;
+                for (int r = 1; r <= kWideRows; ++r)
+                    if (it.text == QString::number(1000 + r) && it.rect.right() > key[r - 1].first)
+                        key[r - 1] = {it.rect.right(), it.rect.top()};
+                for (const WideColumn &c : cols)
+                    if (!captionOf(c).isEmpty() && it.text.compare(captionOf(c), Qt::CaseInsensitive) == 0)
+                        ++captionPages[captionOf(c)];
+            }
+            QVERIFY(which);
+            QList<qreal> tops;
+            for (const auto &[right, top] : key) {
+                QVERIFY2(std::abs(right - (doc.pages[i].size.width() - 28)) < 0.5, qPrintable(QString::number(right)));
+                tops << top;
+            }
+            if (i == 0)
+                keyTops = tops;
+            QCOMPARE(tops, keyTops);
+        }
+        for (const WideColumn &c : cols) {
+            if (captionOf(c).isEmpty())
+                continue;
+            const int expected = c.name == cols.first().name ? pages : 1;
+            QVERIFY2(captionPages.value(captionOf(c)) == expected,
+                     qPrintable(captionOf(c) + QStringLiteral(" on %1 pages").arg(captionPages.value(captionOf(c)))));
+        }
+    }
+
+    // The grid printout of the report screens: the fonts chosen on the
+    // screen for the caption row and the cells (read back from the PDF's
+    // fonts), each column's texts on the side the grid shows them, and the
+    // narrow margins of its page.
+    void screenChoicesReachTheGridPrintout()
+    {
+        const QList<QPair<QString, QString>> fields = {{u"Personelid"_s, u"كد پرسنل"_s}, {u"PersonelFamily"_s, u"نام خانوادگي"_s},
+                                                       {u"Rahn"_s, u"مبلغ رهن"_s}, {u"BirthDate"_s, u"تاريخ تولد شناسنامه اي"_s}};
+        ListScreen screen(*m_db, u"tst_gp_wide"_s, fields);
+        screen.show();
+        QVERIFY(screen.dv->Refresh());
+        DvFlexGrid &grid = screen.dv->FlexGrid();
+        // As the screen sets its columns up: numbers to the left edge, the
+        // personnel number centred, the rest as the grid leaves them.
+        grid.setColAlignment(1, Qt::AlignHCenter);
+        grid.setColAlignment(3, Qt::AlignRight);
+        QFont heading(u"Nazli"_s, 12);
+        heading.setBold(true);
+        const QFont cells(u"Titr"_s, 8);
+        StandardHeader header;
+        header.company = u"شركت نمونه"_s;
+        auto report = Rpt_k_ToGrid(grid, u"گزارش اولپ"_s, 9, false, header, u"مدير سيستم"_s, 1, heading, cells);
+        QVERIFY(report->run());
+        const ReportPage &page = report->pages().pages.first();
+        // Columns as the grid holds them, first rightmost.
+        struct Cell {
+            QString caption, value;
+            int side; // Qt::AlignRight, AlignLeft or AlignHCenter
+        };
+        const QList<Cell> expected = {{u"كد پرسنل"_s, u"1001"_s, Qt::AlignHCenter},
+                                      {u"نام خانوادگي"_s, wideValue(wideColumns()[3], 3, 1).toString(), Qt::AlignRight},
+                                      {u"مبلغ رهن"_s, wideValue(wideColumns()[23], 23, 1).toString(), Qt::AlignLeft},
+                                      {u"تاريخ تولد شناسنامه اي"_s, u"1398/01/11"_s, Qt::AlignRight}};
+        qreal rightmost = 0, topmost = 1e9;
+        QList<qreal> captionLefts;
+        for (const Cell &c : expected) {
+            const ReportItem *caption = nullptr, *value = nullptr;
+            for (const ReportItem &it : page.items) {
+                if (it.kind != ReportItem::Text)
+                    continue;
+                if (it.text == c.caption)
+                    caption = &it;
+                if (it.text == c.value && it.border)
+                    value = &it;
+            }
+            QVERIFY2(caption && value, qPrintable(c.caption));
+            QCOMPARE(caption->font.family(), heading.family());
+            QCOMPARE(caption->font.pointSizeF(), 12.0);
+            QVERIFY(caption->font.bold());
+            QCOMPARE(value->font.family(), cells.family());
+            QCOMPARE(value->font.pointSizeF(), 8.0);
+            QCOMPARE(value->flags & (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter), c.side);
+            captionLefts << caption->rect.left();
+        }
+        for (int i = 1; i < captionLefts.size(); ++i)
+            QVERIFY(captionLefts[i] < captionLefts[i - 1]);
+        for (const ReportItem &it : page.items) {
+            rightmost = std::max(rightmost, it.kind == ReportItem::Line ? std::max(it.rect.left(), it.rect.right()) : it.rect.right());
+            topmost = std::min(topmost, it.rect.top());
+        }
+        // Margins: 72 twips on the right, 144 at the top.
+        QVERIFY2(std::abs(page.size.width() - rightmost - 3.6) < 0.01, qPrintable(QString::number(page.size.width() - rightmost)));
+        QVERIFY2(std::abs(topmost - 7.2) < 0.01, qPrintable(QString::number(topmost)));
+        QCOMPARE(report->margins, QMarginsF(14.4, 7.2, 3.6, 7.2));
+        // The PDF embeds both fonts chosen.
+        const QString pdf = m_dir.filePath(QStringLiteral("olap.pdf"));
+        QVERIFY(ExportReportPdf(report->pages(), pdf));
+        const QString fonts = RunProgram(QStringLiteral("pdffonts"), {pdf});
+        QVERIFY2(fonts.contains(u"Nazli-Bold"_s) || fonts.contains(u"NazliBold"_s) || fonts.contains(u"Nazli"_s), qPrintable(fonts));
+        QVERIFY2(fonts.contains(u"Titr"_s), qPrintable(fonts));
+        QVERIFY(PdfPageText(pdf, 1).contains(PdfNormalised(u"مدير سيستم"_s)));
     }
 
     // The screen is closed while its printout is being laid out: the

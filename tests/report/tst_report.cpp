@@ -7,6 +7,7 @@
 #include "report/report.h"
 #include "report/reportexport.h"
 #include "report/reportwindow.h"
+#include "tests/support/keyboard.h"
 #include "tests/support/pdftext.h"
 #include "tests/support/recordingprompts.h"
 #include "tests/support/test_target.h"
@@ -446,7 +447,7 @@ private slots:
         g.header.onFormat = [&](ReportSection &s) { seen << QStringLiteral("gh ") + s.report().value(u"dept"_s).toString(); };
         r.detail().onFormat = [&](ReportSection &s) { seen << QStringLiteral("d ") + s[QStringLiteral("id")].text; };
         g.footer.onFormat = [&](ReportSection &s) { seen << QStringLiteral("gf %1").arg(s.report().value(u"id"_s).toInt()); };
-        r.onPageEnd = [&](Report &rep) { seen << QStringLiteral("page %1").arg(rep.pageNumber()); };
+        r.onPageEnd = [&](Report &rep, ReportCanvas &) { seen << QStringLiteral("page %1").arg(rep.pageNumber()); };
         r.onReportEnd = [&](Report &) { seen << QStringLiteral("end"); };
         QVERIFY(r.run());
         const QStringList expected = {
@@ -506,6 +507,187 @@ private slots:
         QCOMPARE(xs.size(), 2);
         const qreal middle = r.pageSize().width() / 2;
         QVERIFY(xs[0] > middle && xs[1] < middle);
+    }
+
+    // A detail in columns, in both orders and both directions: every
+    // instance in the column, line and page the order gives it (the first
+    // column on the reading side), and the report footer below the longest
+    // column of the last page.
+    void detailColumns_data()
+    {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<bool>("rtl");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("rows");
+        const int across = int(ReportSection::ColumnOrder::AcrossThenDown), down = int(ReportSection::ColumnOrder::DownThenAcross);
+        QTest::newRow("across then down, right to left") << across << true << 3 << 100;
+        QTest::newRow("across then down, left to right") << across << false << 3 << 100;
+        QTest::newRow("down then across, right to left") << down << true << 3 << 100;
+        QTest::newRow("down then across, left to right") << down << false << 3 << 100;
+        QTest::newRow("down then across, one page, short last column") << down << true << 4 << 60;
+        QTest::newRow("down then across, three pages") << down << true << 2 << 120;
+    }
+    void detailColumns()
+    {
+        QFETCH(int, order);
+        QFETCH(bool, rtl);
+        QFETCH(int, columns);
+        QFETCH(int, rows);
+        constexpr qreal h = 20;
+        Report r;
+        r.paper = RptPaper::A5;
+        r.rightToLeft = rtl;
+        r.setUnbound({u"n"_s});
+        r.onFetchData = [rows, i = 0](Report &rep, bool &eof) mutable {
+            eof = i >= rows;
+            if (!eof)
+                rep.setValue(u"n"_s, QStringLiteral("i%1").arg(i++));
+        };
+        r.detail().columnCount = columns;
+        r.detail().columnOrder = ReportSection::ColumnOrder(order);
+        r.detail().field(u"n"_s, 0, 0, 40, h);
+        r.reportFooter().label(u"پايان"_s, 0, 0, 60, 14);
+        QVERIFY(r.run());
+
+        const qreal top = r.margins.top();
+        const int perColumn = int((r.pageSize().height() - r.margins.top() - r.margins.bottom()) / h);
+        const qreal columnWidth = r.printableWidth() / columns;
+        auto expected = [&](int i) { // page, column, line
+            if (order == int(ReportSection::ColumnOrder::DownThenAcross)) {
+                const int within = i % (perColumn * columns);
+                return std::make_tuple(i / (perColumn * columns), within / perColumn, within % perColumn);
+            }
+            const int line = i / columns;
+            return std::make_tuple(line / perColumn, i % columns, line % perColumn);
+        };
+        int found = 0;
+        for (int p = 0; p < r.pageCount(); ++p)
+            for (const ReportItem &it : r.pages().pages[p].items) {
+                if (!it.text.startsWith(u'i'))
+                    continue;
+                const int i = it.text.mid(1).toInt();
+                const qreal fromReadingEdge = rtl ? r.margins.left() + r.printableWidth() - it.rect.center().x() : it.rect.center().x() - r.margins.left();
+                const auto [page, column, line] = expected(i);
+                QCOMPARE(p, page);
+                QCOMPARE(int(fromReadingEdge / columnWidth), column);
+                // Inside its column at the reading side.
+                QVERIFY(std::abs(fromReadingEdge - column * columnWidth - 20) < 0.01);
+                QCOMPARE(it.rect.top(), top + line * h);
+                ++found;
+            }
+        QCOMPARE(found, rows);
+        const int last = std::get<0>(expected(rows - 1));
+        QCOMPARE(r.pageCount(), last + 1);
+        // The footer under the longest column of the last page.
+        int longest = 0;
+        for (int i = 0; i < rows; ++i)
+            if (std::get<0>(expected(i)) == last)
+                longest = std::max(longest, std::get<2>(expected(i)) + 1);
+        const ReportItem *footer = nullptr;
+        for (const ReportItem &it : r.pages().pages.last().items)
+            if (it.text == u"پايان"_s)
+                footer = &it;
+        QVERIFY(footer);
+        QCOMPARE(footer->rect.top(), top + longest * h);
+    }
+
+    // PageEnd draws on the page it ends: a frame from below the page
+    // header down to the last row of each page (the last page's shorter),
+    // a line of the page's own under it; the frame prints in the PDF and
+    // stays in the saved document.
+    void pageEndDrawsOnThePage()
+    {
+        LongReport r(70);
+        r.paper = RptPaper::A5;
+        struct Frame {
+            qreal top, bottom;
+        };
+        QList<Frame> frames;
+        r.onPageEnd = [&](Report &rep, ReportCanvas &page) {
+            page.rect(0, page.bodyTop(), 250, page.y() - page.bodyTop(), 1.5);
+            page.text(QStringLiteral("پايان صفحه %1").arg(rep.pageNumber()), 0, page.y() + 2, 250, 14, rep.font);
+            frames << Frame{page.bodyTop(), page.y()};
+        };
+        QVERIFY(r.run());
+        const int n = r.pageCount();
+        QVERIFY(n >= 3);
+        QCOMPARE(frames.size(), n);
+        // The frame's bottom is the bottom of the page's last row (of the
+        // report footer after them on the last page).
+        for (int p = 0; p < n; ++p) {
+            qreal lastRow = 0, firstRow = 1e9;
+            const ReportItem *frame = nullptr;
+            for (const ReportItem &it : r.pages().pages[p].items) {
+                if (it.kind == ReportItem::Text && (it.text.startsWith(u"كارمند"_s) || it.text == u"پايان گزارش"_s)) {
+                    lastRow = std::max(lastRow, it.rect.bottom());
+                    firstRow = std::min(firstRow, it.rect.top());
+                }
+                if (it.kind == ReportItem::Rect && it.penWidth == 1.5)
+                    frame = &it;
+            }
+            QVERIFY(frame);
+            QCOMPARE(frame->rect.bottom(), lastRow);
+            QVERIFY(frame->rect.top() <= firstRow);
+            // Right to left: the frame stands at the right edge.
+            QCOMPARE(frame->rect.right(), r.pageSize().width() - r.margins.right());
+        }
+        // Shorter on the last page, where the rows end.
+        QVERIFY(frames.last().bottom < frames.first().bottom);
+        const QString pdf = m_dir.filePath(u"frames.pdf"_s);
+        QVERIFY(ExportReportPdf(r.pages(), pdf));
+        QVERIFY(PdfPageText(pdf, n).contains(PdfNormalised(QStringLiteral("پايان صفحه %1").arg(n))));
+        // On the last page's pixels: the frame's bottom edge is drawn, and
+        // nothing lies a little below it, past the footer text.
+        const QImage img = pdfPageImage(pdf, n, m_dir.path());
+        QVERIFY(!img.isNull());
+        const qreal dots = 40.0 / 72;
+        const qreal right = r.pageSize().width() - r.margins.right();
+        const int y = qRound(frames.last().bottom * dots);
+        const QRect edge(qRound((right - 240) * dots), y - 1, qRound(220 * dots), 3);
+        const QRect below(edge.translated(0, qRound(40 * dots)));
+        QVERIFY2(darkness(img, edge) > 4 * darkness(img, below) + 20, qPrintable(QStringLiteral("%1 %2").arg(darkness(img, edge)).arg(darkness(img, below))));
+        // The saved document keeps what PageEnd drew.
+        ReportDocument reopened;
+        QVERIFY(reopened.fromBytes(r.pages().toBytes()));
+        QCOMPARE(reopened.pages.last().items, r.pages().pages.last().items);
+    }
+
+    // The preview hands keys no tool took to the report (F1 opens the
+    // help of the rptJobs and rptlistpers previews) with their modifiers,
+    // and tells it when its window becomes the active one.
+    void previewKeysAndActivation()
+    {
+        auto r = std::make_unique<LongReport>(40);
+        SetupReportWindow(*r);
+        QList<QPair<int, int>> keys; // key, modifiers
+        int activated = 0;
+        r->onKeyDown = [&](Report &, int key, Qt::KeyboardModifiers modifiers) {
+            // The modifier keys come down too, each on its own.
+            if (key != Qt::Key_Shift && key != Qt::Key_Control)
+                keys << qMakePair(key, int(modifiers));
+            return key == Qt::Key_F1;
+        };
+        r->onActivate = [&](Report &) { ++activated; };
+        QPointer<ReportWindow> w = ShowReport(std::move(r));
+        QVERIFY(w);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTRY_VERIFY(activated >= 1);
+        const int before = activated;
+        PressInFocus(Qt::Key_F1);
+        PressInFocus(Qt::Key_F1, Qt::ShiftModifier);
+        PressInFocus(Qt::Key_F5, Qt::ControlModifier);
+        QCOMPARE(keys, (QList<QPair<int, int>>{{Qt::Key_F1, int(Qt::NoModifier)}, {Qt::Key_F1, int(Qt::ShiftModifier)},
+                                               {Qt::Key_F5, int(Qt::ControlModifier)}}));
+        // Another window, then back to the preview: activated again.
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTRY_COMPARE(activated, before + 1);
+        w->close();
     }
 
     // No rows: the message with its title, no window.

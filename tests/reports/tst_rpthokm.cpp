@@ -12,6 +12,7 @@
 #include "report/reportwindow.h"
 #include "reports/frmrprhokm.h"
 #include "reports/rpthokm.h"
+#include "reports/rptpersonellist.h"
 #include "session/globals.h"
 #include "tests/support/pdftext.h"
 #include "tests/support/recordingprompts.h"
@@ -686,6 +687,52 @@ private Q_SLOTS:
         QVERIFY(admin({QStringLiteral("report"), QStringLiteral("decree"), QStringLiteral("--employee"), QStringLiteral("1701"),
                        QStringLiteral("--date"), QStringLiteral("14021340"), QStringLiteral("--pdf"), pdf})
                 != 0);
+    }
+
+    // What a PDF reader gives back is the text as typed: pdftotext, with no
+    // folding of any kind, finds a family name and a unit name spelt with
+    // Persian letters, a first name with lam-alef (and older names with
+    // Arabic kaf and yeh) in the decree and in the personnel list, letters
+    // in reading order, and no joined letter forms anywhere.
+    void searchablePersianText()
+    {
+        const qint64 unit = key(QStringLiteral("INSERT INTO Departeman (depname, flaglife) VALUES (?, 1) RETURNING depid"),
+                                {QStringLiteral("واحد پژوهش و فناوری")});
+        employee(1706, QStringLiteral("جلال"), QStringLiteral("سعیدی"), QStringLiteral("14000101"), 1);
+        decree(1706, QStringLiteral("14010101"), 2, unit, m_post1, 5, {{Base, 120000000}, {Housing, 9000000}});
+
+        auto rawText = [&](Report &report, const QString &name) {
+            if (!report.run())
+                return QString();
+            const QString pdf = m_dir.filePath(name + QStringLiteral(".pdf"));
+            QString error;
+            if (!ExportReportPdf(report.pages(), pdf, &error))
+                qWarning() << error;
+            // Read strictly: a damaged cross-reference table or stream length
+            // makes poppler complain on its error output.
+            QProcess reader;
+            reader.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+            reader.waitForFinished(60000);
+            const QString complaints = QString::fromUtf8(reader.readAllStandardError());
+            if (!complaints.isEmpty())
+                qWarning() << name << complaints;
+            return complaints.isEmpty() ? QString::fromUtf8(reader.readAllStandardOutput()) : QString();
+        };
+        std::unique_ptr<Report> decreePrint = MakeDecreePrint(*m_c, at(1706, QStringLiteral("14020101")), DecreePrintKind::Normal, settings());
+        std::unique_ptr<Report> list = MakePersonnelListReport(*m_c, StaffStatus::All);
+        const QList<QPair<QString, QString>> printouts = {{QStringLiteral("decree-1706"), rawText(*decreePrint, QStringLiteral("decree-1706"))},
+                                                          {QStringLiteral("list"), rawText(*list, QStringLiteral("list"))}};
+        for (const auto &[name, text] : printouts) {
+            QVERIFY2(!text.isEmpty(), qPrintable(name));
+            for (const QString &typed : {QStringLiteral("سعیدی"), QStringLiteral("جلال"), QStringLiteral("واحد پژوهش و فناوری"), m_company})
+                QVERIFY2(text.contains(typed), qPrintable(name + QStringLiteral(": ") + typed + QStringLiteral(" missing in: ") + text));
+            for (QChar c : text)
+                QVERIFY2(!(c.unicode() >= 0xFB50 && c.unicode() <= 0xFEFE),
+                         qPrintable(name + QStringLiteral(": joined form U+%1 in: ").arg(c.unicode(), 4, 16) + text));
+        }
+        // Arabic kaf and yeh stay as typed.
+        QVERIFY(printouts[0].second.contains(QStringLiteral("كارشناس حقوق و دستمزد")));
+        QVERIFY(printouts[1].second.contains(QStringLiteral("كاظمي")));
     }
 };
 
