@@ -12,26 +12,20 @@
 // The window's list shows its first page before its keys are all read; the
 // time until the last key is in is measured apart.
 //
-// The database: BENCH_DATA=<folder made by personnel-admin init + demo>, or
-// one made once with BENCH_EMPLOYEES employees (default 100000) and kept in
-// the user's cache folder (personnel-bench/demo-<employees>) for later runs.
+// The database: see bench/bench_data.h.
 
+#include "bench/bench_data.h"
 #include "bench/ratio_reporter.h"
 #include "dataview/cxdataview.h"
 #include "db/connection.h"
-#include "db/provision.h"
 #include "personnel/frmpersonnel.h"
 #include "personnel/personnelrules.h"
 #include "security/access.h"
 #include "session/globals.h"
 #include "tests/support/recordingprompts.h"
-#include "tools/demo.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QEventLoop>
-#include <QFile>
-#include <QStandardPaths>
 
 #include <benchmark/benchmark.h>
 
@@ -51,40 +45,6 @@ const QString kStripSql = QStringLiteral(
     "FROM Ahkam a LEFT JOIN jobs j ON j.jobid = a.JobID LEFT JOIN section s ON s.sectionid = a.SectionID "
     "LEFT JOIN Stekhdam k ON k.stekhdamid = a.StekhdamID LEFT JOIN Departeman d ON d.depid = a.DepID "
     "WHERE a.PersonelID = ? ORDER BY a.DateStart DESC, a.AhkamId DESC LIMIT 1");
-
-// The demo database, made once in the cache folder (or BENCH_DATA as it is).
-DatabaseTarget benchDatabase()
-{
-    const QString given = qEnvironmentVariable("BENCH_DATA");
-    if (!given.isEmpty())
-        return DatabaseTarget::sqlite(given);
-    const int employees = qEnvironmentVariableIntValue("BENCH_EMPLOYEES") > 0 ? qEnvironmentVariableIntValue("BENCH_EMPLOYEES") : 100000;
-    const QString root = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/personnel-bench");
-    const QString folder = root + QStringLiteral("/demo-%1").arg(employees);
-    const QString done = folder + QStringLiteral("/.complete");
-    if (!QFile::exists(done)) {
-        // Made beside the final folder and moved in when complete, so that
-        // an interrupted run leaves nothing that looks finished.
-        const QString partial = folder + QStringLiteral(".partial");
-        QDir(partial).removeRecursively();
-        QDir(folder).removeRecursively();
-        QDir().mkpath(partial);
-        std::fprintf(stderr, "making a demo database of %d employees in %s (once)...\n", employees, qPrintable(folder));
-        const DatabaseTarget t = DatabaseTarget::sqlite(partial);
-        InitOptions init;
-        init.adminPassword = QStringLiteral("bench");
-        provisioning::init(t, init);
-        DemoOptions demo;
-        demo.employees = employees;
-        FillDemoData(t, demo);
-        QFile marker(partial + QStringLiteral("/.complete"));
-        if (!marker.open(QIODevice::WriteOnly) || !QDir().rename(partial, folder)) {
-            std::fprintf(stderr, "cannot keep the database in %s\n", qPrintable(folder));
-            return t;
-        }
-    }
-    return DatabaseTarget::sqlite(folder);
-}
 
 std::unique_ptr<frmPersonnel> openWindow()
 {
