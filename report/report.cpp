@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QTime>
 
 #include <algorithm>
 #include <cmath>
@@ -689,6 +690,12 @@ QString Report::controlText(const ReportControl &c) const
         return (c.pattern.isEmpty() ? QStringLiteral("%1 / %2") : c.pattern)
             .arg(m_pageNumber)
             .arg(QString(ReportDocument::kPageCountMark));
+    case RptSpecial::Date:
+        t = formatValue(TodayShamsi(QStringLiteral("LONG")), c.format.isEmpty() ? QStringLiteral("yyyy/mm/dd") : c.format);
+        break;
+    case RptSpecial::Time:
+        t = QTime::currentTime().toString(c.format.isEmpty() ? QStringLiteral("HH:mm") : c.format);
+        break;
     }
     if (!c.pattern.isEmpty())
         t = c.pattern.arg(t);

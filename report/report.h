@@ -42,6 +42,7 @@
 class Connection;
 struct RowSet;
 class Report;
+struct RptSubLayout; // a sub-report described as data (report/layoutformat.h)
 
 enum class RptAlign { Leading, Center, Trailing };
 
@@ -53,8 +54,10 @@ enum class RptSummary { None, Sum, Count };
 // report when there is none), or all rows so far whatever the groups.
 enum class RptRunning { Group, All };
 
-// Texts the engine fills itself.
-enum class RptSpecial { None, PageNumber, PageCount, PageNofM };
+// Texts the engine fills itself. Date: today's Solar Hijri date as the
+// control's format shows a stored date ("yyyy/mm/dd" when it has none);
+// Time: the time of day as a QTime format gives it ("HH:mm" by default).
+enum class RptSpecial { None, PageNumber, PageCount, PageNofM, Date, Time };
 
 // Paper: A4 and A5, the 80-column continuous paper (8.5 x 11 in) and the
 // 132-column one (14 7/8 x 11 in).
@@ -105,6 +108,9 @@ public:
 
     // A sub-report, made fresh for every printed instance of the section.
     std::function<std::unique_ptr<Report>(Report &host)> subReport;
+    // The same sub-report as data, when it came from a saved layout (what
+    // saving the layout again writes).
+    std::shared_ptr<const RptSubLayout> subLayout;
 
     // The bound value of the current instance (set before Format).
     QVariant value;
@@ -178,6 +184,7 @@ public:
     // By name; a missing name is a fault of the layout (throws std::logic_error).
     ReportControl &operator[](const QString &name);
     std::deque<ReportControl> &controls() { return m_controls; }
+    const std::deque<ReportControl> &controls() const { return m_controls; }
 
 private:
     friend class Report;
@@ -285,10 +292,16 @@ public:
     ReportSection &detail() { return m_detail; }
     ReportSection &pageFooter() { return m_pageFooter; }
     ReportSection &reportFooter() { return m_reportFooter; }
+    const ReportSection &reportHeader() const { return m_reportHeader; }
+    const ReportSection &pageHeader() const { return m_pageHeader; }
+    const ReportSection &detail() const { return m_detail; }
+    const ReportSection &pageFooter() const { return m_pageFooter; }
+    const ReportSection &reportFooter() const { return m_reportFooter; }
     // Adds the next (inner) group level.
     ReportGroup &addGroup(const QStringList &fields);
     ReportGroup &addGroup(const QString &field) { return addGroup(QStringList{field}); }
     ReportGroup &group(int level) { return *m_groups.at(level); }
+    const ReportGroup &group(int level) const { return *m_groups.at(level); }
     int groupCount() const { return static_cast<int>(m_groups.size()); }
 
     // A list laid out from the right: captions in `head`, one bound cell per
