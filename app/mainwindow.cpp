@@ -3,6 +3,8 @@
 #include "dataview/cxdataview.h"
 
 #include "calendar/shamsi.h"
+#include "db/backup.h"
+#include "db/connection.h"
 #include "security/access.h"
 #include "session/connections.h"
 #include "session/globals.h"
@@ -10,6 +12,7 @@
 #include "session/preferences.h"
 #include "session/workstation.h"
 #include "ui/help.h"
+#include "ui/prompts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -97,6 +100,28 @@ void MDIfrmPersonel::buildMenus()
         }
         action->setObjectName(name);
         m_actions.insert(name.toLower(), action);
+    }
+    if (QMenu *system = menus.value(QStringLiteral("mnuuser"))) {
+        m_backup = system->addAction(QStringLiteral("پشتيبان گيري از بانك هاي اطلاعاتي ..."));
+        m_backup->setObjectName(QStringLiteral("mnuBackup"));
+        connect(m_backup, &QAction::triggered, this, &MDIfrmPersonel::backupDatabases);
+    }
+}
+
+void MDIfrmPersonel::backupDatabases()
+{
+    const QString file = CurrentPrompts().fileName(QStringLiteral("پشتيبان بانك هاي اطلاعاتي (*.tgz)"), QStringLiteral("tgz"), false, this);
+    if (file.isEmpty())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        const QStringList lines = backup::create(Globals().target, file);
+        QApplication::restoreOverrideCursor();
+        CurrentPrompts().message(QStringLiteral("پشتيبان بانك هاي اطلاعاتي در فايل زير ذخيره شد:\n%1\n\n%2").arg(file, lines.join(QLatin1Char('\n'))),
+                                 MsgInformation, TitleText(MessageTitle::SystemMessage), this);
+    } catch (const DbError &e) {
+        QApplication::restoreOverrideCursor();
+        CurrentPrompts().message(QStringLiteral("پشتيبان گيري انجام نشد.\n%1").arg(e.userMessage()), MsgExclamation, TitleText(MessageTitle::Error), this);
     }
 }
 
@@ -186,6 +211,8 @@ void MDIfrmPersonel::HideAllMenus()
 {
     for (QAction *a : std::as_const(m_actions))
         a->setVisible(false);
+    if (m_backup)
+        m_backup->setVisible(false);
 }
 
 void MDIfrmPersonel::ApplyMenuAccess()
@@ -195,6 +222,10 @@ void MDIfrmPersonel::ApplyMenuAccess()
         access.IsSuperUser = true;
     for (auto it = m_actions.constBegin(); it != m_actions.constEnd(); ++it)
         it.value()->setVisible(access.GetAccessFlags(it.value()->objectName()) != 0);
+    // Whoever has every right on the users screen (the administrator, a
+    // super user) may take a backup.
+    if (m_backup)
+        m_backup->setVisible((access.GetAccessFlags(QStringLiteral("mnuU")) & 15) == 15);
 }
 
 void MDIfrmPersonel::After_Login()

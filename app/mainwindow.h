@@ -43,10 +43,15 @@ private:
     void buildMenus();
     void buildStatusBar();
     QMdiSubWindow *showChild(QWidget *child, const QString &formName);
+    // Backs the three databases up to a file the user chooses.
+    void backupDatabases();
 
     QMdiArea *m_mdi = nullptr;
     QHash<QString, QAction *> m_actions; // lower-case item name -> action
     QHash<QString, const MenuItemSpec *> m_items;
+    // The backup item of the system menu: seen by those who may manage the
+    // users (it is no access item of its own).
+    QAction *m_backup = nullptr;
     QHash<QString, QPointer<QLabel>> m_panels;
     void tick();
     void showLockKeys();

@@ -28,6 +28,7 @@ void DvRows::clear()
 
 QSqlQuery &DvRows::exec(const QString &sql, const QVariantList &binds)
 {
+    m_connection->ensureUsable();
     QSqlDatabase db = m_connection->database();
     if (!db.isOpen())
         throw DbError(DbError::Kind::Connection, QStringLiteral("the connection is not open"));
@@ -41,7 +42,7 @@ QSqlQuery &DvRows::exec(const QString &sql, const QVariantList &binds)
         Prepared p{sql, QSqlQuery(db)};
         p.query.setForwardOnly(true);
         if (!p.query.prepare(sql))
-            throw DbError::fromSqlError(p.query.lastError(), sql.left(200));
+            throw m_connection->failure(p.query.lastError(), sql.left(200));
         if (m_prepared.size() >= kPrepared)
             m_prepared.erase(m_prepared.begin());
         m_prepared.push_back(std::move(p));
@@ -60,9 +61,9 @@ QSqlQuery &DvRows::exec(const QString &sql, const QVariantList &binds)
         m_prepared.pop_back();
         // A statement prepared before the connection was opened again is
         // prepared once more; a fresh one failing is the statement's fault.
-        if (!fresh)
+        if (!fresh && !m_connection->dialect().connectionLost(error))
             return exec(sql, binds);
-        throw DbError::fromSqlError(error, sql.left(200));
+        throw m_connection->failure(error, sql.left(200));
     }
     return q;
 }

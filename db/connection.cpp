@@ -31,6 +31,9 @@ QString DbError::userMessage() const
     switch (m_kind) {
     case Kind::Connection:
         return QStringLiteral("ارتباط با بانك اطلاعاتي برقرار نشد.\n%1").arg(m_message);
+    case Kind::ConnectionLost:
+        return QStringLiteral("ارتباط با سرور بانك اطلاعاتي قطع شده است و آخرين تغييرات شما ثبت نشد.\n"
+                              "پس از برقراري دوباره ارتباط، كار را تكرار كنيد.");
     case Kind::Duplicate:
         return QStringLiteral("اين اطلاعات قبلا ثبت شده است و تكرار آن مجاز نيست.");
     case Kind::Reference:
@@ -116,6 +119,7 @@ bool Connection::OpenConnection()
     Done();
     LoadIniData();
     m_lastError.clear();
+    m_lost = false;
     QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_name);
     if (!db.isValid()) {
         m_lastError = QStringLiteral("the database driver %1 is not installed").arg(m_dialect->driverName());
@@ -173,8 +177,37 @@ QSqlDatabase Connection::database() const
     return QSqlDatabase::database(m_name, false);
 }
 
+DbError Connection::failure(const QSqlError &error, const QString &context) const
+{
+    if (m_dialect->connectionLost(error)) {
+        m_lost = true;
+        return DbError(DbError::Kind::ConnectionLost, context.isEmpty() ? error.text() : context + QStringLiteral(": ") + error.text(),
+                       error.nativeErrorCode());
+    }
+    return DbError::fromSqlError(error, context);
+}
+
+void Connection::ensureUsable() const
+{
+    // A server connection that the driver closed after a failure is lost too.
+    if (!m_lost && m_dialect->isServer() && QSqlDatabase::contains(m_name) && !database().isOpen())
+        m_lost = true;
+    if (!m_lost)
+        return;
+    // The transaction went with the old connection: its statements are not
+    // carried over into a new one.
+    if (m_depth > 0)
+        throw DbError(DbError::Kind::ConnectionLost, QStringLiteral("the connection was lost inside a transaction"));
+    auto *self = const_cast<Connection *>(this);
+    if (!self->OpenConnection()) {
+        m_lost = true;
+        throw DbError(DbError::Kind::ConnectionLost, QStringLiteral("the connection cannot be opened again: %1").arg(m_lastError));
+    }
+}
+
 QSqlQuery Connection::exec(const QString &sql, const QVariantList &binds) const
 {
+    ensureUsable();
     QSqlDatabase db = database();
     if (!db.isOpen())
         throw DbError(DbError::Kind::Connection, QStringLiteral("the connection is not open"));
@@ -184,11 +217,11 @@ QSqlQuery Connection::exec(const QString &sql, const QVariantList &binds) const
     // utility statements (CREATE, DROP, SET, ...).
     if (binds.isEmpty()) {
         if (!q.exec(sql))
-            throw DbError::fromSqlError(q.lastError(), sql.left(200));
+            throw failure(q.lastError(), sql.left(200));
         return q;
     }
     if (!q.prepare(sql))
-        throw DbError::fromSqlError(q.lastError(), sql.left(200));
+        throw failure(q.lastError(), sql.left(200));
     // A null QString is an empty text here; NULL is bound with QVariant().
     for (const QVariant &v : binds) {
         // (A NULL read from the database is a null variant and stays NULL.)
@@ -198,7 +231,7 @@ QSqlQuery Connection::exec(const QString &sql, const QVariantList &binds) const
             q.addBindValue(v);
     }
     if (!q.exec())
-        throw DbError::fromSqlError(q.lastError(), sql.left(200));
+        throw failure(q.lastError(), sql.left(200));
     return q;
 }
 
@@ -216,11 +249,19 @@ RowSet Connection::rows(const QString &sql, const QVariantList &binds) const
 
 void Connection::begin()
 {
+    ensureUsable();
     QSqlDatabase db = database();
     if (!db.isOpen())
         throw DbError(DbError::Kind::Connection, QStringLiteral("the connection is not open"));
     if (m_depth == 0) {
-        m_dialect->begin(db);
+        try {
+            m_dialect->begin(db);
+        } catch (const DbError &e) {
+            const QSqlError said(QString(), e.message(), QSqlError::TransactionError, e.native());
+            if (m_dialect->connectionLost(said) || m_dialect->connectionLost(db.lastError()))
+                throw failure(said, QStringLiteral("begin"));
+            throw;
+        }
     } else {
         exec(QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
     }
@@ -234,10 +275,14 @@ void Connection::commit()
     --m_depth;
     if (m_depth == 0) {
         QSqlDatabase db = database();
+        if (m_dialect->isServer() && (m_lost || !db.isOpen())) {
+            m_lost = true;
+            throw DbError(DbError::Kind::ConnectionLost, QStringLiteral("the connection was lost before the commit"));
+        }
         if (!db.commit()) {
             const QSqlError e = db.lastError();
             db.rollback();
-            throw DbError::fromSqlError(e, QStringLiteral("commit"));
+            throw failure(e, QStringLiteral("commit"));
         }
     } else {
         exec(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(m_depth));

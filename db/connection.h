@@ -26,6 +26,7 @@ class DbError : public std::runtime_error {
 public:
     enum class Kind {
         Connection, // cannot reach or open the database
+        ConnectionLost, // the server went away; the connection opens again on its next use
         Duplicate,  // a unique key already holds the value
         Reference,  // a foreign key: the row is used elsewhere, or points nowhere
         Required,   // a required value is missing
@@ -102,6 +103,15 @@ public:
     // The same for a procedure that returns rows.
     RowSet SPRecordset(const QString &name, const QVariantList &args);
 
+    // A failed statement's error as a DbError; a lost connection is noted so
+    // that the next use opens it again.
+    DbError failure(const QSqlError &error, const QString &context) const;
+    // Opens the connection again when it was lost and no transaction of the
+    // old one is still pending (throws DbError::Kind::ConnectionLost when it
+    // cannot, or while such a transaction is). Every statement calls it.
+    void ensureUsable() const;
+    bool lost() const { return m_lost; }
+
     // Transactions; nested calls use savepoints.
     void begin();
     void commit();
@@ -118,6 +128,7 @@ private:
     QString m_name;
     QString m_lastError;
     int m_depth = 0;
+    mutable bool m_lost = false;
 };
 
 // Commits on commit(), rolls back when left without it.

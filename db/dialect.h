@@ -10,10 +10,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class Connection;
 class QSqlDatabase;
+class QSqlError;
 struct DatabaseTarget;
 enum class DatabaseKind;
 
@@ -31,6 +33,7 @@ struct CatalogTable {
     QStringList types;   // declared type of each column, lower case
     QStringList primaryKey;
     QList<CatalogForeignKey> foreignKeys;
+    QStringList generated; // columns the engine computes (never written)
 };
 
 class Dialect {
@@ -70,6 +73,15 @@ public:
     virtual bool hasTable(Connection &connection, const QString &name) const = 0;
     // A table or view by name (any case); `exists` false when there is none.
     virtual CatalogTable readTable(Connection &connection, const QString &name) const = 0;
+    // Every table of the connected database (not views, not the engine's own),
+    // as the catalogue spells them, in name order.
+    virtual QStringList tableNames(Connection &connection) const = 0;
+    // After rows were written with their own identity values: the next value
+    // an identity column hands out follows the largest one stored.
+    virtual void resetIdentities(Connection &connection, const QString &table) const = 0;
+    // The engine's own check of the database's structure: empty when sound,
+    // else what it found.
+    virtual QString integrityProblems(Connection &connection) const = 0;
 
     // ---- connections
     // The database file of a connection (empty on a server).
@@ -81,6 +93,10 @@ public:
     virtual QStringList sessionStatements(const Connection &connection) const = 0;
     // Begins the outermost transaction (throws DbError).
     virtual void begin(QSqlDatabase &db) const = 0;
+    // Whether a failed statement means the connection itself is gone (the
+    // server stopped or the network broke); the connection is then opened
+    // again on its next use.
+    virtual bool connectionLost(const QSqlError &error) const = 0;
     // Points a connection at an address as login screens and location rows
     // write it: a folder for files; "host" or "host:port" for a server.
     virtual void setAddress(Connection &connection, const QString &address) const = 0;
@@ -99,6 +115,18 @@ public:
     virtual bool databaseExists(const DatabaseTarget &target, DatabaseKind kind, Connection *maintenance) const = 0;
     virtual void dropDatabase(const DatabaseTarget &target, DatabaseKind kind, Connection *maintenance) const = 0;
     virtual void createDatabase(const DatabaseTarget &target, DatabaseKind kind, Connection *maintenance) const = 0;
+
+    // ---- backups
+    // One database as a single file, consistent while others go on writing:
+    // the engine's own backup (SQLite's online backup, the server's dump).
+    // `inspect` runs on a connection that sees exactly what the file holds.
+    virtual void backupDatabase(Connection &source, const DatabaseTarget &target, DatabaseKind kind, const QString &file,
+                                const std::function<void(Connection &consistent)> &inspect) const = 0;
+    // Loads such a file into the target's database of that kind, which
+    // exists and is empty (just created).
+    virtual void restoreDatabase(const DatabaseTarget &target, DatabaseKind kind, const QString &file) const = 0;
+    // The name a backup file of this engine carries in an archive.
+    virtual QString backupSuffix() const = 0;
 
 protected:
     virtual QString identityType() const = 0;

@@ -5,11 +5,66 @@
 #include "db/schema.h"
 #include "db/target.h"
 
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStandardPaths>
 
 namespace {
+
+bool plainName(const QString &name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return plain.match(name).hasMatch();
+}
+
+// A libpq connection string value, quoted when it must be.
+QString conninfoValue(const QString &v)
+{
+    if (!v.isEmpty() && !v.contains(QLatin1Char(' ')) && !v.contains(QLatin1Char('\'')) && !v.contains(QLatin1Char('\\')))
+        return v;
+    QString q = v;
+    q.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    q.replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    return QLatin1Char('\'') + q + QLatin1Char('\'');
+}
+
+// The server's own dump tools (pg_dump, pg_restore) of the client package.
+QString serverTool(const QString &name)
+{
+    for (const QString &dir : {QStringLiteral("/usr/lib/postgresql/15/bin"), QString()}) {
+        const QString found = dir.isEmpty() ? QStandardPaths::findExecutable(name) : QStandardPaths::findExecutable(name, {dir});
+        if (!found.isEmpty())
+            return found;
+    }
+    throw DbError(DbError::Kind::Other, QStringLiteral("%1 is not installed (package postgresql-client)").arg(name));
+}
+
+// Runs a dump tool on one database of the target; the password goes through
+// the environment, never the command line.
+void runServerTool(const DatabaseTarget &t, DatabaseKind kind, const QString &tool, QStringList args)
+{
+    QStringList conninfo{QStringLiteral("host=") + conninfoValue(t.host), QStringLiteral("dbname=") + conninfoValue(t.databaseName(kind))};
+    if (t.port > 0)
+        conninfo << QStringLiteral("port=%1").arg(t.port);
+    if (!t.user.isEmpty())
+        conninfo << QStringLiteral("user=") + conninfoValue(t.user);
+    for (const QString &o : t.options.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        conninfo << o.trimmed();
+    args << QStringLiteral("--dbname=") + conninfo.join(QLatin1Char(' '));
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!t.password.isEmpty())
+        env.insert(QStringLiteral("PGPASSWORD"), t.password);
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.start(serverTool(tool), args);
+    if (!p.waitForStarted() || !p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw DbError(DbError::Kind::Other, QStringLiteral("%1 failed for %2: %3")
+                                                .arg(tool, t.databaseName(kind), QString::fromLocal8Bit(p.readAllStandardError()).trimmed()));
+}
 
 class PostgresDialect final : public Dialect {
 public:
@@ -39,7 +94,7 @@ public:
         // The system catalogue itself (the information schema views
         // answer the same in a hundred times the time).
         const QString lower = name.toLower();
-        const RowSet cols = c.rows(QStringLiteral("SELECT a.attname, format_type(a.atttypid, NULL) FROM pg_attribute a "
+        const RowSet cols = c.rows(QStringLiteral("SELECT a.attname, format_type(a.atttypid, NULL), a.attgenerated FROM pg_attribute a "
                                                   "JOIN pg_class r ON r.oid = a.attrelid JOIN pg_namespace n ON n.oid = r.relnamespace "
                                                   "WHERE n.nspname = current_schema() AND r.relname = ? AND a.attnum > 0 AND NOT a.attisdropped "
                                                   "ORDER BY a.attnum"),
@@ -50,6 +105,8 @@ public:
         for (int i = 0; i < cols.size(); ++i) {
             t.columns << cols.value(i, 0).toString();
             t.types << cols.value(i, 1).toString().toLower();
+            if (!cols.value(i, 2).toString().trimmed().isEmpty())
+                t.generated << cols.value(i, 0).toString();
         }
         const RowSet pk = c.rows(QStringLiteral("SELECT a.attname FROM pg_constraint k JOIN pg_class r ON r.oid = k.conrelid "
                                                 "JOIN pg_namespace n ON n.oid = r.relnamespace "
@@ -71,6 +128,75 @@ public:
             t.foreignKeys << CatalogForeignKey{fks.value(i, 0).toString(), fks.value(i, 1).toString(), fks.value(i, 2).toString()};
         return t;
 }
+
+    QStringList tableNames(Connection &c) const override
+    {
+        QStringList names;
+        const RowSet r = c.rows(QStringLiteral("SELECT r.relname FROM pg_class r JOIN pg_namespace n ON n.oid = r.relnamespace "
+                                               "WHERE n.nspname = current_schema() AND r.relkind IN ('r', 'p') ORDER BY r.relname"));
+        for (int i = 0; i < r.size(); ++i)
+            names << r.value(i, 0).toString();
+        return names;
+    }
+
+    void resetIdentities(Connection &c, const QString &table) const override
+    {
+        const RowSet cols = c.rows(QStringLiteral("SELECT a.attname FROM pg_attribute a JOIN pg_class r ON r.oid = a.attrelid "
+                                                  "JOIN pg_namespace n ON n.oid = r.relnamespace "
+                                                  "WHERE n.nspname = current_schema() AND r.relname = ? AND a.attnum > 0 "
+                                                  "AND NOT a.attisdropped AND (a.attidentity <> '' OR pg_get_serial_sequence(r.relname, a.attname) IS NOT NULL)"),
+                                   {table.toLower()});
+        for (int i = 0; i < cols.size(); ++i) {
+            const QString column = cols.value(i, 0).toString();
+            // Names from the catalogue, used only when plain.
+            if (!plainName(table) || !plainName(column))
+                throw DbError(DbError::Kind::Other, QStringLiteral("not a plain name: %1.%2").arg(table, column));
+            c.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), COALESCE((SELECT MAX(\"%2\") FROM \"%1\"), 0) + 1, false)").arg(table, column),
+                   {table.toLower(), column});
+        }
+    }
+
+    // The server keeps its own pages sound; what a client can check is that
+    // every foreign key still finds its row (constraints are enforced).
+    QString integrityProblems(Connection &) const override { return QString(); }
+
+    bool connectionLost(const QSqlError &error) const override
+    {
+        const QString code = error.nativeErrorCode();
+        if (code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") || code == QLatin1String("57P02") || code == QLatin1String("57P03"))
+            return true;
+        const QString text = error.databaseText() + QLatin1Char(' ') + error.driverText();
+        for (const char *said : {"server closed the connection", "no connection to the server", "terminating connection",
+                                 "could not send data to server", "could not receive data from server", "connection to server",
+                                 "the database system is shutting down", "Connection refused"})
+            if (text.contains(QLatin1String(said), Qt::CaseInsensitive))
+                return true;
+        return false;
+    }
+
+    void backupDatabase(Connection &source, const DatabaseTarget &t, DatabaseKind kind, const QString &file,
+                        const std::function<void(Connection &)> &inspect) const override
+    {
+        // The dump and our own reading share one snapshot of the database.
+        Transaction tr(source);
+        source.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
+        const QString snapshot = source.scalar(QStringLiteral("SELECT pg_export_snapshot()")).toString();
+        runServerTool(t, kind, QStringLiteral("pg_dump"),
+                      {QStringLiteral("--format=custom"), QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
+                       QStringLiteral("--snapshot=") + snapshot, QStringLiteral("--file=") + file});
+        if (inspect)
+            inspect(source);
+        tr.commit();
+    }
+
+    void restoreDatabase(const DatabaseTarget &t, DatabaseKind kind, const QString &file) const override
+    {
+        runServerTool(t, kind, QStringLiteral("pg_restore"),
+                      {QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"), QStringLiteral("--exit-on-error"),
+                       QStringLiteral("--single-transaction"), file});
+    }
+
+    QString backupSuffix() const override { return QStringLiteral(".pgdump"); }
 
     QString databaseFile(const Connection &) const override { return QString(); }
 

@@ -13,6 +13,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <QThread>
+
+#include <sqlite3.h>
+
 #include <algorithm>
 
 namespace {
@@ -46,11 +50,13 @@ public:
             return t;
         const QString table = real.toString();
         t.exists = true;
-        const RowSet cols = c.rows(QStringLiteral("SELECT name, pk, type FROM pragma_table_xinfo(?) ORDER BY cid"), {table});
+        const RowSet cols = c.rows(QStringLiteral("SELECT name, pk, type, hidden FROM pragma_table_xinfo(?) ORDER BY cid"), {table});
         QList<QPair<int, QString>> pk;
         for (int i = 0; i < cols.size(); ++i) {
             t.columns << cols.value(i, 0).toString();
             t.types << cols.value(i, 2).toString().toLower();
+            if (cols.value(i, 3).toInt() >= 2)
+                t.generated << cols.value(i, 0).toString();
             if (cols.value(i, 1).toInt() > 0)
                 pk << qMakePair(cols.value(i, 1).toInt(), cols.value(i, 0).toString());
         }
@@ -61,6 +67,100 @@ public:
         for (int i = 0; i < fks.size(); ++i)
             t.foreignKeys << CatalogForeignKey{fks.value(i, 0).toString(), fks.value(i, 1).toString(), fks.value(i, 2).toString()};
         return t;
+    }
+
+    QStringList tableNames(Connection &c) const override
+    {
+        QStringList names;
+        const RowSet r = c.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY name"));
+        for (int i = 0; i < r.size(); ++i)
+            names << r.value(i, 0).toString();
+        return names;
+    }
+
+    // AUTOINCREMENT keys follow the largest key written already.
+    void resetIdentities(Connection &, const QString &) const override {}
+
+    QString integrityProblems(Connection &c) const override
+    {
+        const RowSet r = c.rows(QStringLiteral("PRAGMA integrity_check"));
+        QStringList problems;
+        for (int i = 0; i < r.size(); ++i)
+            if (r.value(i, 0).toString() != QLatin1String("ok"))
+                problems << r.value(i, 0).toString();
+        const RowSet fk = c.rows(QStringLiteral("PRAGMA foreign_key_check"));
+        for (int i = 0; i < fk.size(); ++i)
+            problems << QStringLiteral("%1: row %2 points to nothing in %3").arg(fk.value(i, 0).toString(), fk.value(i, 1).toString(), fk.value(i, 2).toString());
+        return problems.join(QLatin1Char('\n'));
+    }
+
+    bool connectionLost(const QSqlError &) const override { return false; }
+
+    void backupDatabase(Connection &source, const DatabaseTarget &, DatabaseKind, const QString &file,
+                        const std::function<void(Connection &)> &inspect) const override
+    {
+        copyDatabase(databaseFile(source), file, false);
+        // What the copy holds, read from the copy itself.
+        Connection copy(Engine::Sqlite);
+        copy.SQLServerName = QFileInfo(file).absolutePath();
+        copy.SQLDatabaseName = QFileInfo(file).completeBaseName();
+        if (!copy.OpenConnection())
+            throw DbError(DbError::Kind::Other, QStringLiteral("the copy %1 cannot be read: %2").arg(file, copy.lastError()));
+        if (inspect)
+            inspect(copy);
+        copy.Done();
+    }
+
+    void restoreDatabase(const DatabaseTarget &t, DatabaseKind kind, const QString &file) const override
+    {
+        copyDatabase(file, databaseFile(*t.connection(kind)), true);
+    }
+
+    QString backupSuffix() const override { return QStringLiteral(".sqlite"); }
+
+    // SQLite's online backup: page by page under one read transaction, so the
+    // copy is the database as one moment saw it, while other connections go
+    // on writing (write-ahead log). Into an existing database it writes
+    // through the destination's own locks.
+    static void copyDatabase(const QString &from, const QString &to, bool createTarget)
+    {
+        sqlite3 *src = nullptr;
+        sqlite3 *dst = nullptr;
+        const auto closeBoth = [&] {
+            sqlite3_close(src);
+            sqlite3_close(dst);
+        };
+        const auto failure = [&](sqlite3 *db, const QString &what) {
+            const QString text = QStringLiteral("%1: %2").arg(what, db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory"));
+            closeBoth();
+            return DbError(DbError::Kind::Other, text);
+        };
+        if (!QFileInfo::exists(from))
+            throw DbError(DbError::Kind::Connection, QStringLiteral("the database file %1 does not exist").arg(from));
+        if (sqlite3_open_v2(QFile::encodeName(from).constData(), &src, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            throw failure(src, from);
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        Q_UNUSED(createTarget);
+        if (sqlite3_open_v2(QFile::encodeName(to).constData(), &dst, flags, nullptr) != SQLITE_OK)
+            throw failure(dst, to);
+        sqlite3_busy_timeout(src, 30000);
+        sqlite3_busy_timeout(dst, 30000);
+        sqlite3_backup *backup = sqlite3_backup_init(dst, "main", src, "main");
+        if (!backup)
+            throw failure(dst, to);
+        int rc = SQLITE_OK;
+        // Every page in one step: one read transaction on the source, one
+        // consistent moment. A writer holding the lock is waited for.
+        for (int tries = 0; tries < 600; ++tries) {
+            rc = sqlite3_backup_step(backup, -1);
+            if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
+                break;
+            QThread::msleep(50);
+        }
+        sqlite3_backup_finish(backup);
+        if (rc != SQLITE_DONE)
+            throw failure(dst, QStringLiteral("backup of %1").arg(from));
+        closeBoth();
     }
 
     QString databaseFile(const Connection &c) const override

@@ -17,6 +17,7 @@ PERSONNEL_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libqt6sql6-sqlite libqt6sql6-psql
   libsodium-dev libxlsxwriter-dev libbenchmark-dev libicu-dev
+  libsqlite3-dev libarchive-dev dpkg-dev file
   fonts-noto-core fonts-farsiweb
   postgresql-15 postgresql-client-15
   poppler-utils python3 python3-openpyxl sqlite3

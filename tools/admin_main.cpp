@@ -2,6 +2,7 @@
 // from the command line.
 
 #include "calendar/shamsi.h"
+#include "db/backup.h"
 #include "db/connection.h"
 #include "db/provision.h"
 #include "report/reportexport.h"
@@ -71,6 +72,17 @@ const char *kUsage =
     "       [--kind normal|compare|picture] (--pdf|--xlsx|--rtf|--txt) FILE\n"
     "                     the decrees in force at the date (default today; yymmdd is read as 13yy)\n"
     "                     for one employee or a unit's active staff, or one decree by its key\n"
+    "  backup FILE        write one archive of the three databases, consistent while the program\n"
+    "                     runs, with their schema versions and checksums (SQLite's online backup,\n"
+    "                     or pg_dump on a server)\n"
+    "  restore FILE [--force]\n"
+    "                     restore an archive into the target; refuses a damaged archive, one from a\n"
+    "                     newer program, and a target that has databases already unless --force\n"
+    "  backup-info FILE   check an archive and say what it holds\n"
+    "  checksums          every table of the three databases: its rows and checksum\n"
+    "  copy --from-sqlite DIR --to-postgres CONN [--force]\n"
+    "                     copy every row of the SQLite databases to the server, keys and identities\n"
+    "                     kept; prints rows and checksums per table on both sides (exit 1 on a difference)\n"
     "  version            print the program version\n";
 
 int fail(const QString &message)
@@ -269,10 +281,67 @@ int run(const QStringList &argv)
         return 0;
     }
     QString error;
+    if (command == QLatin1String("copy")) {
+        // Two targets: where the data are and where they go.
+        const QString fromSqlite = a.values.value(QStringLiteral("--from-sqlite"));
+        const QString fromPostgres = a.values.value(QStringLiteral("--from-postgres"));
+        const QString toSqlite = a.values.value(QStringLiteral("--to-sqlite"));
+        const QString toPostgres = a.values.value(QStringLiteral("--to-postgres"));
+        if (fromSqlite.isEmpty() == fromPostgres.isEmpty() || toSqlite.isEmpty() == toPostgres.isEmpty())
+            return fail(QStringLiteral("usage: copy --from-sqlite DIR --to-postgres CONN [--force]"));
+        const auto from = fromSqlite.isEmpty() ? DatabaseTarget::postgres(fromPostgres, &error) : DatabaseTarget::sqlite(fromSqlite);
+        if (!from)
+            return fail(error);
+        const auto to = toSqlite.isEmpty() ? DatabaseTarget::postgres(toPostgres, &error) : DatabaseTarget::sqlite(toSqlite);
+        if (!to)
+            return fail(error);
+        QStringList lines;
+        const bool whole = backup::copy(*from, *to, a.flags.contains(QStringLiteral("--force")), &lines, progress);
+        std::printf("%-40s %8s %-16s    %8s %-16s\n", "table", "rows", "checksum", "rows", "checksum");
+        for (const QString &line : std::as_const(lines)) {
+            const QStringList w = line.split(QLatin1Char(' '));
+            if (w.value(3) != QLatin1String("->")) {
+                std::printf("%s\n", qPrintable(line));
+                continue;
+            }
+            std::printf("%-40s %8s %-16s -> %8s %-16s %s\n", qPrintable(w.value(0)), qPrintable(w.value(1)), qPrintable(w.value(2)),
+                        qPrintable(w.value(4)), qPrintable(w.value(5)), qPrintable(w.value(6)));
+        }
+        if (!whole)
+            return fail(QStringLiteral("some tables differ after the copy"));
+        progress(QStringLiteral("every table copied whole: %1 -> %2").arg(from->describe(), to->describe()));
+        return 0;
+    }
+    if (command == QLatin1String("backup-info")) {
+        if (a.words.size() != 1)
+            return fail(QStringLiteral("usage: backup-info FILE"));
+        for (const QString &line : backup::describe(a.words.first()))
+            std::printf("%s\n", qPrintable(line));
+        return 0;
+    }
     const auto target = targetOf(a, &error);
     if (!target)
         return fail(error);
     bool ok = true;
+
+    if (command == QLatin1String("backup") || command == QLatin1String("restore")) {
+        if (a.words.size() != 1)
+            return fail(QStringLiteral("usage: %1 FILE [--sqlite DIR | --postgres CONN]").arg(command));
+        const QStringList lines = command == QLatin1String("backup")
+            ? backup::create(*target, a.words.first(), progress)
+            : backup::restore(a.words.first(), *target, a.flags.contains(QStringLiteral("--force")), progress);
+        for (const QString &line : lines)
+            std::printf("%s\n", qPrintable(line));
+        return 0;
+    }
+    if (command == QLatin1String("checksums")) {
+        for (DatabaseKind kind : {DatabaseKind::Security, DatabaseKind::Common, DatabaseKind::Personnel}) {
+            auto c = provisioning::open(*target, kind, false);
+            for (const TableSum &s : TableChecksums(*c))
+                std::printf("%s.%s %lld %s\n", qPrintable(DatabaseKindName(kind)), qPrintable(s.table), static_cast<long long>(s.rows), qPrintable(s.checksum));
+        }
+        return 0;
+    }
 
     if (command == QLatin1String("init")) {
         InitOptions o;

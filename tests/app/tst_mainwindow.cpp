@@ -23,6 +23,7 @@
 #include <QTime>
 #include <QVBoxLayout>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QtTest>
@@ -106,6 +107,53 @@ private Q_SLOTS:
         SetFormAccess(&screen, 2, nullptr, false);
         QCOMPARE(m_messages, QStringList{QStringLiteral("Error in Users Access !!! ")});
         AccessList::instance().clear();
+    }
+
+    void backupFromTheSystemMenu_data()
+    {
+        QTest::addColumn<QStringList>("usersRight"); // Enabled, Ins, Upd, Del of the users screen
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("administrator") << QStringList{u"1"_s, u"1"_s, u"1"_s, u"1"_s} << true;
+        QTest::newRow("views the users only") << QStringList{u"1"_s, u"0"_s, u"0"_s, u"0"_s} << false;
+        QTest::newRow("no right on the users") << QStringList{u"0"_s, u"0"_s, u"0"_s, u"0"_s} << false;
+    }
+
+    // Whoever may manage the users backs the databases up from the system
+    // menu into a file of their choice.
+    void backupFromTheSystemMenu()
+    {
+        QFETCH(QStringList, usersRight);
+        QFETCH(bool, offered);
+        AccessList::instance().IsSuperUser = false;
+        AccessList::instance().setRows({QStringList{u"mnuU"_s} + usersRight});
+        MDIfrmPersonel window;
+        window.ApplyMenuAccess();
+        auto *backup = window.findChild<QAction *>(u"mnuBackup"_s);
+        QVERIFY(backup);
+        QCOMPARE(backup->isVisible(), offered);
+        AccessList::instance().clear();
+        if (!offered)
+            return;
+        QTemporaryDir out;
+        const QString file = out.filePath(u"nightly.tgz"_s);
+        m_prompts->fileNames << file;
+        m_messages.clear();
+        backup->trigger();
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages.first().contains(file), qPrintable(m_messages.first()));
+        QProcess tar;
+        tar.start(u"tar"_s, {u"-tzf"_s, file});
+        QVERIFY(tar.waitForFinished(60000));
+        QStringList members = QString::fromUtf8(tar.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        members.sort();
+        const QString suffix = m_t->target().engine == Engine::Sqlite ? u".sqlite"_s : u".pgdump"_s;
+        QCOMPARE(members, (QStringList{u"common"_s + suffix, u"manifest.json"_s, u"personnel"_s + suffix, u"security"_s + suffix}));
+        // Nowhere to write: said in Persian, nothing left behind.
+        m_prompts->fileNames << out.filePath(u"missing/folder/x.tgz"_s);
+        m_messages.clear();
+        backup->trigger();
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages.first().startsWith(u"پشتيبان گيري انجام نشد"_s), qPrintable(m_messages.first()));
     }
 
     void helpTopics()

@@ -25,9 +25,11 @@ bool TestTarget::available(QString *why)
     return true;
 }
 
-TestTarget::TestTarget()
+TestTarget::TestTarget() : TestTarget(wantsPostgres() ? Engine::Postgres : Engine::Sqlite) {}
+
+TestTarget::TestTarget(Engine engine)
 {
-    if (wantsPostgres()) {
+    if (engine == Engine::Postgres) {
         const QString prefix = QStringLiteral("t%1_%2").arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
         QString error;
         const auto t = DatabaseTarget::postgres(qEnvironmentVariable("PERSONNEL_TEST_PG") + QStringLiteral(" dbprefix=") + prefix, &error);

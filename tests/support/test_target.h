@@ -18,6 +18,9 @@ public:
     static bool available(QString *why);
 
     TestTarget();
+    // On the engine given, whatever the test run asks for (a copy from one
+    // engine to the other needs both).
+    explicit TestTarget(Engine engine);
     ~TestTarget();
     const DatabaseTarget &target() const { return m_target; }
     // init with administrator 1, password "admin-pass"; the access items

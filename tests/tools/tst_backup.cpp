@@ -1,0 +1,349 @@
+// Backups as an administrator takes them: personnel-admin backup while a
+// clerk goes on saving, restore into an empty place, the archives a restore
+// must refuse, and the move of SQLite data to the server. Every comparison
+// reads the tables with this test's own queries.
+
+#include "db/connection.h"
+#include "tests/support/test_target.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+struct Run {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+Run admin(const QStringList &args, const QByteArray &input = QByteArray())
+{
+    QProcess p;
+    p.start(QStringLiteral(PERSONNEL_ADMIN_BIN), args);
+    if (!p.waitForStarted())
+        return {};
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(300000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+QStringList where(const DatabaseTarget &t)
+{
+    if (t.engine == Engine::Sqlite)
+        return {QStringLiteral("--sqlite"), t.folder};
+    return {QStringLiteral("--postgres"), qEnvironmentVariable("PERSONNEL_TEST_PG") + QStringLiteral(" dbprefix=") + t.prefix};
+}
+
+const DatabaseKind kKinds[] = {DatabaseKind::Security, DatabaseKind::Common, DatabaseKind::Personnel};
+
+QStringList tablesOf(Connection &c)
+{
+    const QString sql = c.engine() == Engine::Sqlite
+        ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY name")
+        : QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema() "
+                         "AND table_type = 'BASE TABLE' ORDER BY table_name");
+    QStringList names;
+    QSqlQuery q = c.exec(sql);
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+// Every row of a table as text, sorted.
+QStringList rowsOf(Connection &c, const QString &table)
+{
+    QSqlQuery q = c.exec(QStringLiteral("SELECT * FROM \"%1\"").arg(table));
+    QStringList rows;
+    while (q.next()) {
+        QStringList values;
+        for (int i = 0; i < q.record().count(); ++i)
+            values << (q.isNull(i) ? QStringLiteral("<null>") : q.value(i).toString());
+        rows << values.join(QLatin1Char('|'));
+    }
+    rows.sort();
+    return rows;
+}
+
+bool anyDatabase(const DatabaseTarget &t)
+{
+    if (t.engine == Engine::Sqlite)
+        return !QDir(t.folder).entryList({QStringLiteral("*.sqlite")}, QDir::Files).isEmpty();
+    auto c = t.connection(DatabaseKind::Common);
+    c->SQLDatabaseName = QStringLiteral("postgres");
+    if (!c->OpenConnection())
+        return false;
+    return c->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname LIKE ?"), {t.prefix + QStringLiteral("\\_%")}).toInt() > 0;
+}
+
+// Each batch of the clerk: five employees and the company's name, in one
+// transaction.
+constexpr qint64 kFirstClerkId = 500000;
+constexpr int kBatchRows = 5;
+
+void clerkBatch(Connection &c, int batch)
+{
+    Transaction t(c);
+    for (int k = 0; k < kBatchRows; ++k)
+        c.exec(QStringLiteral("INSERT INTO personel (Personelid, PersOnelName, PersonelFamily) VALUES (?, ?, ?)"),
+               {kFirstClerkId + batch * 10 + k, QStringLiteral("كارمند"), QStringLiteral("دسته %1").arg(batch)});
+    c.exec(QStringLiteral("UPDATE Initial SET CompanyName = ?"), {QStringLiteral("دسته %1").arg(batch)});
+    t.commit();
+}
+
+} // namespace
+
+class TestBackup : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestTarget> m_t;
+    QTemporaryDir m_files;
+
+    QString archive(const QString &name) const { return m_files.filePath(name); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        REQUIRE_TEST_TARGET();
+        QVERIFY(m_files.isValid());
+        m_t = std::make_unique<TestTarget>();
+        m_t->init();
+        const Run demo = admin(QStringList{QStringLiteral("demo"), QStringLiteral("--employees"), QStringLiteral("40")} << where(m_t->target()));
+        QVERIFY2(demo.code == 0, qPrintable(demo.err));
+    }
+
+    void cleanupTestCase() { m_t.reset(); }
+
+    // A clerk saves batch after batch while the backup runs; the restored
+    // databases are the originals as one moment saw them.
+    void backupWhileAClerkSaves()
+    {
+        std::atomic<bool> stop{false};
+        std::atomic<int> batches{0};
+        QString clerkError;
+        const DatabaseTarget target = m_t->target();
+        std::thread clerk([&] {
+            try {
+                auto c = provisioning::open(target, DatabaseKind::Personnel, false);
+                for (int batch = 1; !stop && batch < 900; ++batch) {
+                    clerkBatch(*c, batch);
+                    batches = batch;
+                }
+            } catch (const DbError &e) {
+                clerkError = e.message();
+            }
+        });
+        while (batches < 3 && clerkError.isEmpty())
+            QThread::msleep(5);
+        const Run backup = admin(QStringList{QStringLiteral("backup"), archive(QStringLiteral("live.tgz"))} << where(target));
+        const int duringBackup = batches;
+        stop = true;
+        clerk.join();
+        QVERIFY2(clerkError.isEmpty(), qPrintable(clerkError));
+        QVERIFY2(backup.code == 0, qPrintable(backup.err));
+        QVERIFY(QFileInfo(archive(QStringLiteral("live.tgz"))).permissions() == (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser));
+
+        TestTarget copy;
+        const Run restore = admin(QStringList{QStringLiteral("restore"), archive(QStringLiteral("live.tgz"))} << where(copy.target()));
+        QVERIFY2(restore.code == 0, qPrintable(restore.err));
+
+        auto source = m_t->open(DatabaseKind::Personnel);
+        auto restored = copy.open(DatabaseKind::Personnel);
+        // Whole batches only, the first k of them, and the company name of the k-th.
+        QSqlQuery q = restored->exec(QStringLiteral("SELECT Personelid FROM personel WHERE Personelid >= ? ORDER BY Personelid"), {kFirstClerkId});
+        QMap<int, int> perBatch;
+        while (q.next())
+            ++perBatch[int((q.value(0).toLongLong() - kFirstClerkId) / 10)];
+        const int k = perBatch.isEmpty() ? 0 : perBatch.lastKey();
+        QVERIFY2(k >= 3 && k <= duringBackup, qPrintable(QStringLiteral("k %1, during %2").arg(k).arg(duringBackup)));
+        for (int b = 1; b <= k; ++b)
+            QCOMPARE(perBatch.value(b), kBatchRows);
+        QCOMPARE(restored->scalar(QStringLiteral("SELECT CompanyName FROM Initial")).toString(), QStringLiteral("دسته %1").arg(k));
+
+        // Every other row as it is in the original.
+        for (DatabaseKind kind : kKinds) {
+            auto a = m_t->open(kind);
+            auto b = copy.open(kind);
+            const QStringList tables = tablesOf(*a);
+            QCOMPARE(tablesOf(*b), tables);
+            for (const QString &table : tables) {
+                if (kind == DatabaseKind::Personnel && (table.compare(QLatin1String("personel"), Qt::CaseInsensitive) == 0
+                                                        || table.compare(QLatin1String("Initial"), Qt::CaseInsensitive) == 0))
+                    continue;
+                QVERIFY2(rowsOf(*a, table) == rowsOf(*b, table), qPrintable(table));
+            }
+        }
+        source->exec(QStringLiteral("DELETE FROM personel WHERE Personelid >= ?"), {kFirstClerkId + (k + 1) * 10});
+        QCOMPARE(rowsOf(*restored, QStringLiteral("personel")), rowsOf(*source, QStringLiteral("personel")));
+        QVERIFY(rowsOf(*restored, QStringLiteral("personel")).size() >= 40 + 3 * kBatchRows);
+        // The program can log in on what was restored.
+        const Run login = admin(QStringList{QStringLiteral("user"), QStringLiteral("verify"), QStringLiteral("1"), QStringLiteral("--password-stdin")}
+                                    << where(copy.target()),
+                                "admin-pass\n");
+        QVERIFY2(login.code == 0, qPrintable(login.err));
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a byte changed") << QStringLiteral("flip") << QStringLiteral("damaged");
+        QTest::newRow("cut short") << QStringLiteral("cut") << QStringLiteral("damaged");
+        QTest::newRow("a database file changed") << QStringLiteral("member") << QStringLiteral("does not match its checksum");
+        QTest::newRow("schema of a newer program") << QStringLiteral("schema") << QStringLiteral("newer program");
+        QTest::newRow("archive of a newer program") << QStringLiteral("format") << QStringLiteral("newer program");
+        QTest::newRow("not an archive") << QStringLiteral("text") << QStringLiteral("damaged");
+    }
+
+    // A restore that must not happen leaves the target as it was.
+    void refusals()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, said);
+        const QString good = archive(QStringLiteral("good.tgz"));
+        if (!QFile::exists(good)) {
+            const Run b = admin(QStringList{QStringLiteral("backup"), good} << where(m_t->target()));
+            QVERIFY2(b.code == 0, qPrintable(b.err));
+        }
+        const QString bad = archive(QStringLiteral("bad-%1.tgz").arg(damage));
+        QFile::remove(bad);
+        QVERIFY(QFile::copy(good, bad));
+        QFile f(bad);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        if (damage == QLatin1String("flip")) {
+            bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x5a);
+        } else if (damage == QLatin1String("cut")) {
+            bytes.truncate(bytes.size() * 2 / 3);
+        } else if (damage == QLatin1String("text")) {
+            bytes = "just some text\n";
+        } else {
+            // Unpacked and packed again with tar, one thing changed.
+            QTemporaryDir dir;
+            QCOMPARE(QProcess::execute(QStringLiteral("tar"), {QStringLiteral("-xzf"), bad, QStringLiteral("-C"), dir.path()}), 0);
+            if (damage == QLatin1String("member")) {
+                const QString member = QDir(dir.path()).entryList({QStringLiteral("personnel.*")}).value(0);
+                QFile m(dir.filePath(member));
+                QVERIFY(m.open(QIODevice::Append));
+                m.write("x");
+            } else {
+                QFile m(dir.filePath(QStringLiteral("manifest.json")));
+                QVERIFY(m.open(QIODevice::ReadOnly));
+                QJsonObject root = QJsonDocument::fromJson(m.readAll()).object();
+                m.close();
+                if (damage == QLatin1String("format")) {
+                    root.insert(QStringLiteral("archiveVersion"), 99);
+                } else {
+                    QJsonArray dbs = root.value(QStringLiteral("databases")).toArray();
+                    QJsonObject last = dbs.last().toObject();
+                    last.insert(QStringLiteral("schemaVersion"), 99);
+                    dbs.replace(dbs.size() - 1, last);
+                    root.insert(QStringLiteral("databases"), dbs);
+                }
+                QVERIFY(m.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                m.write(QJsonDocument(root).toJson());
+            }
+            QStringList members = QDir(dir.path()).entryList(QDir::Files);
+            QCOMPARE(QProcess::execute(QStringLiteral("tar"), QStringList{QStringLiteral("-czf"), bad, QStringLiteral("-C"), dir.path()} << members), 0);
+            f.close();
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            bytes = f.readAll();
+        }
+        f.resize(0);
+        f.seek(0);
+        f.write(bytes);
+        f.close();
+
+        TestTarget empty;
+        const Run r = admin(QStringList{QStringLiteral("restore"), bad, QStringLiteral("--force")} << where(empty.target()));
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(said), qPrintable(r.err));
+        QVERIFY(!anyDatabase(empty.target()));
+    }
+
+    // A target with databases is replaced only when asked to.
+    void existingTargetOnlyWithForce()
+    {
+        const QString good = archive(QStringLiteral("good.tgz"));
+        QVERIFY(QFile::exists(good));
+        auto before = m_t->open(DatabaseKind::Personnel);
+        before->exec(QStringLiteral("INSERT INTO personel (Personelid, PersOnelName, PersonelFamily) VALUES (777777, 'بعد', 'از پشتيبان')"));
+        const Run refused = admin(QStringList{QStringLiteral("restore"), good} << where(m_t->target()));
+        QCOMPARE(refused.code, 1);
+        QVERIFY2(refused.err.contains(QLatin1String("--force")), qPrintable(refused.err));
+        QCOMPARE(before->scalar(QStringLiteral("SELECT COUNT(*) FROM personel WHERE Personelid = 777777")).toInt(), 1);
+        before.reset();
+        const Run forced = admin(QStringList{QStringLiteral("restore"), good, QStringLiteral("--force")} << where(m_t->target()));
+        QVERIFY2(forced.code == 0, qPrintable(forced.err));
+        auto after = m_t->open(DatabaseKind::Personnel);
+        QCOMPARE(after->scalar(QStringLiteral("SELECT COUNT(*) FROM personel WHERE Personelid = 777777")).toInt(), 0);
+    }
+
+    // SQLite files to the server: every row, keys and identities kept.
+    void copyToServer()
+    {
+        if (!TestTarget::wantsPostgres())
+            QSKIP("the move to the server runs with the server tests");
+        TestTarget files(Engine::Sqlite);
+        files.init();
+        const Run demo = admin(QStringList{QStringLiteral("demo"), QStringLiteral("--employees"), QStringLiteral("25")} << where(files.target()));
+        QVERIFY2(demo.code == 0, qPrintable(demo.err));
+        {
+            auto p = files.open(DatabaseKind::Personnel);
+            p->exec(QStringLiteral("INSERT INTO personel (Personelid, PersOnelName, PersonelFamily, Body) VALUES (4711, 'نرگس', 'کاظمی‌نژاد', NULL)"));
+            p->exec(QStringLiteral("INSERT INTO Preferences (PreferenceKey, prefArm) VALUES ('logo', ?)"), {QByteArray("\x00\x01\xfe\xff", 4)});
+        }
+        TestTarget server(Engine::Postgres);
+        const Run copy = admin(QStringList{QStringLiteral("copy"), QStringLiteral("--from-sqlite"), files.target().folder, QStringLiteral("--to-postgres"),
+                                           qEnvironmentVariable("PERSONNEL_TEST_PG") + QStringLiteral(" dbprefix=") + server.target().prefix});
+        QVERIFY2(copy.code == 0, qPrintable(copy.err));
+        QVERIFY(!copy.out.contains(QLatin1String("DIFFERS")));
+        int tables = 0;
+        for (DatabaseKind kind : kKinds) {
+            auto a = files.open(kind);
+            auto b = server.open(kind);
+            for (const QString &table : tablesOf(*a)) {
+                const int rows = a->scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table)).toInt();
+                QCOMPARE(b->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt(), rows);
+                QVERIFY2(copy.out.contains(QRegularExpression(QStringLiteral("\\n%1\\.%2 +%3 \\S+ -> +%3 \\S+ ok\\n").arg(DatabaseKindName(kind), table.toLower()).arg(rows))),
+                         qPrintable(table));
+                ++tables;
+            }
+        }
+        QVERIFY(tables > 100);
+        auto p = server.open(DatabaseKind::Personnel);
+        const RowSet r = p->rows(QStringLiteral("SELECT PersonelFamily, Body FROM personel WHERE Personelid = 4711"));
+        QCOMPARE(r.value(0, 0).toString(), QStringLiteral("کاظمی‌نژاد"));
+        QVERIFY(r.value(0, 1).isNull());
+        QCOMPARE(p->scalar(QStringLiteral("SELECT prefArm FROM Preferences WHERE PreferenceKey = 'logo'")).toByteArray(), QByteArray("\x00\x01\xfe\xff", 4));
+        // A new row takes the next key after the largest copied, not a used one.
+        auto sqlite = files.open(DatabaseKind::Personnel);
+        const qint64 largest = sqlite->scalar(QStringLiteral("SELECT MAX(cityCode) FROM city")).toLongLong();
+        const qint64 next = p->scalar(QStringLiteral("INSERT INTO city (Cityname) VALUES ('شهر تازه') RETURNING cityCode")).toLongLong();
+        QCOMPARE(next, largest + 1);
+        // The program logs in on the server copy.
+        const Run login = admin(QStringList{QStringLiteral("user"), QStringLiteral("verify"), QStringLiteral("2"), QStringLiteral("--password-stdin")}
+                                    << where(server.target()),
+                                "demo2\n");
+        QVERIFY2(login.code == 0, qPrintable(login.err));
+        // A second copy onto it is refused unless forced.
+        const Run again = admin({QStringLiteral("copy"), QStringLiteral("--from-sqlite"), files.target().folder, QStringLiteral("--to-postgres"),
+                                 qEnvironmentVariable("PERSONNEL_TEST_PG") + QStringLiteral(" dbprefix=") + server.target().prefix});
+        QCOMPARE(again.code, 1);
+        QVERIFY(again.err.contains(QLatin1String("--force")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBackup)
+#include "tst_backup.moc"
