@@ -1,28 +1,20 @@
 #pragma once
-// The window every printed report shows its pages in, with the engine's own
-// tools (page list, print, page width, whole page, previous and next page)
-// and the tools a report adds (SetupReportWindow: save, open, the four
-// exports, stop and back), and the routines behind those tools.
+// The window every printed report shows its pages in: a report preview
+// (reportpreview.h: the engine's own tools and the tools a report adds,
+// SetupReportWindow: save, open, the four exports, stop and back) filling a
+// window of its own over the main window.
 
 #include "report/report.h"
+#include "report/reportpreview.h"
 #include "report/standardparts.h"
 
 #include <QMainWindow>
-#include <QPointer>
 
-#include <functional>
 #include <memory>
 
 class QAction;
-class QDockWidget;
-class QLabel;
-class QListWidget;
 class QPrinter;
-class QProgressBar;
-class QScrollArea;
-class QSpinBox;
 class QToolBar;
-class ReportPageView;
 
 class ReportWindow : public QMainWindow {
     Q_OBJECT
@@ -32,71 +24,55 @@ public:
     explicit ReportWindow(std::unique_ptr<Report> report, QWidget *mainWindow = nullptr);
     ~ReportWindow() override;
 
-    Report *report() const { return m_report.get(); }
-    // The pages shown: the report's, or the document opened into the window.
-    ReportDocument &document();
+    // The pages, tools and keys (reportpreview.h); what follows is its.
+    ReportPreview *preview() const { return m_preview; }
 
-    QToolBar *toolBar() const { return m_toolBar; }
+    Report *report() const { return m_preview->report(); }
+    // The pages shown: the report's, or the document opened into the window.
+    ReportDocument &document() { return m_preview->document(); }
+
+    QToolBar *toolBar() const { return m_preview->toolBar(); }
     // Every tool in toolbar order, by caption.
-    QStringList toolCaptions() const;
-    QAction *tool(const QString &caption) const;
+    QStringList toolCaptions() const { return m_preview->toolCaptions(); }
+    QAction *tool(const QString &caption) const { return m_preview->tool(caption); }
     // As if the tool were clicked: the engine's own action, then the
     // report's ToolbarClick (HandleReportToolbar when it has none).
-    void clickTool(const QString &caption);
+    void clickTool(const QString &caption) { m_preview->clickTool(caption); }
 
-    int currentPage() const { return m_page; } // 0-based
-    void setCurrentPage(int index);
+    int currentPage() const { return m_preview->currentPage(); } // 0-based
+    void setCurrentPage(int index) { m_preview->setCurrentPage(index); }
     // -1 page width, -2 whole page, else percent.
-    void setZoom(int zoom);
-    int zoom() const { return m_zoom; }
-    qreal scale() const; // screen pixels per point
-    bool pageListVisible() const;
+    void setZoom(int zoom) { m_preview->setZoom(zoom); }
+    int zoom() const { return m_preview->zoom(); }
+    qreal scale() const { return m_preview->scale(); } // screen pixels per point
+    bool pageListVisible() const { return m_preview->pageListVisible(); }
 
     // Lays the report out page by page, showing each page as it is ready
     // and handling events in between (the stop tool works meanwhile).
     void render();
-    bool isRendering() const { return m_rendering; }
+    bool isRendering() const { return m_preview->isRendering(); }
     // After the document was replaced.
-    void documentChanged();
+    void documentChanged() { m_preview->documentChanged(); }
     // Shows a document read from a file in place of the report's pages; a
     // report still being laid out is stopped first, so that none of its
     // pages mix with the document's.
-    void showDocument(ReportDocument document);
+    void showDocument(ReportDocument document) { m_preview->showDocument(std::move(document)); }
 
     // The print dialog, then the pages to the printer.
-    void print();
-    static bool printDocument(const ReportDocument &doc, QPrinter &printer);
+    void print() { m_preview->print(); }
+    static bool printDocument(const ReportDocument &doc, QPrinter &printer)
+    {
+        return ReportPreview::printDocument(doc, printer);
+    }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    // Keys no control of the window took (F1, ...) and the window's
-    // activation go to the report's KeyDown and Activate.
+    // Keys no control of the window took (F1, ...) go to the report's
+    // KeyDown, once: those from inside the preview were offered there.
     void keyPressEvent(QKeyEvent *event) override;
-    bool event(QEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void addTool(const QString &caption, bool engineTool);
-    void updatePageControls();
-    void engineTool(const QString &caption);
-
-    // Shared with a layout run in progress, which may outlive the window
-    // (the window closes with its parent while the pages are laid out).
-    std::shared_ptr<Report> m_report;
-    ReportDocument m_opened;
-    bool m_useOpened = false;
-    QToolBar *m_toolBar = nullptr;
-    QScrollArea *m_scroll = nullptr;
-    ReportPageView *m_view = nullptr;
-    QDockWidget *m_listDock = nullptr;
-    QListWidget *m_list = nullptr;
-    QSpinBox *m_pageBox = nullptr;
-    QLabel *m_pageCount = nullptr;
-    QProgressBar *m_progress = nullptr;
-    QStringList m_engineCaptions;
-    int m_page = 0;
-    int m_zoom = -1;
-    bool m_rendering = false;
+    ReportPreview *m_preview = nullptr;
     bool m_closeWanted = false;
 };
 
@@ -106,15 +82,9 @@ private:
 // itself when closed.
 ReportWindow *ShowReport(std::unique_ptr<Report> report, QWidget *mainWindow = nullptr);
 
-// Our own tools by caption; other captions are left to the engine.
+// The same routines as the preview's, for the window's preview
+// ("بازگشت" closes the window).
 void HandleReportToolbar(ReportWindow &window, const QString &caption);
-// 0 text, 1 spreadsheet, 2 PDF, 3 RTF. False without a message when no file
-// was chosen; a failing export says why.
 bool ExportReport(int kind, ReportWindow &window);
 bool SaveReportDocument(ReportWindow &window);
 bool OpenReportDocument(ReportWindow &window);
-
-// The common file dialog (through the program's prompts). `filter` as "Text Format (*.txt)|*.txt";
-// `defaultExt` as ".txt" is added to a name without a suffix. Empty when
-// the dialog was left without a name.
-QString AskFileName(const QString &filter, const QString &defaultExt, bool showOpen);
