@@ -70,6 +70,11 @@ public:
     virtual bool hasTable(Connection &connection, const QString &name) const = 0;
     // A table or view by name (any case); `exists` false when there is none.
     virtual CatalogTable readTable(Connection &connection, const QString &name) const = 0;
+    // A statement of one row whose values change whenever a table, view or
+    // column of the connected database is made, changed or dropped (what a
+    // catalogue kept between screens is checked against); empty where the
+    // engine has none, and nothing is kept.
+    virtual QString catalogueStampQuery() const = 0;
 
     // ---- connections
     // The database file of a connection (empty on a server).
