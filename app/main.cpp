@@ -28,7 +28,6 @@
 #include <QMessageBox>
 
 #include <QApplication>
-#include <QFontDatabase>
 
 #include <cstdio>
 
@@ -43,20 +42,6 @@ bool displayAvailable()
 #else
     return true;
 #endif
-}
-
-void applyPersianFont(QApplication &app)
-{
-    const QStringList preferred{QStringLiteral("Noto Sans Arabic"), QStringLiteral("Vazirmatn"),
-                                QStringLiteral("Nazli"), QStringLiteral("DejaVu Sans")};
-    const QStringList families = QFontDatabase::families();
-    for (const QString &f : preferred) {
-        if (families.contains(f)) {
-            QFont font(f, 10);
-            app.setFont(font);
-            return;
-        }
-    }
 }
 
 // Messages on standard error instead of boxes; the other prompts as usual.
@@ -83,8 +68,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("personnel"));
     QApplication::setOrganizationName(QStringLiteral("ZOQ"));
     QApplication::setApplicationVersion(QStringLiteral(PERSONNEL_VERSION));
-    QApplication::setLayoutDirection(Qt::RightToLeft);
-    applyPersianFont(app);
+    ApplyProgramLook(app);
 
     const StartupOptions options = ParseStartupOptions(QApplication::arguments());
     if (options.help) {

@@ -14,6 +14,9 @@ public:
     // Per benchmark name: time per iteration in the benchmark's unit, and in seconds.
     std::map<std::string, double> adjusted;
     std::map<std::string, double> seconds;
+    // Processor time per iteration in the benchmark's unit: what the
+    // benchmark itself used, the machine's other work left out.
+    std::map<std::string, double> cpu;
 
     void ReportRuns(const std::vector<Run> &runs) override
     {
@@ -22,6 +25,7 @@ public:
             if (r.iterations <= 0 || r.error_occurred)
                 continue;
             adjusted[r.benchmark_name()] = r.GetAdjustedRealTime();
+            cpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
             seconds[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
         }
     }

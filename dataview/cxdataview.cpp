@@ -124,6 +124,78 @@ void sizeColumnsToContents(QTableView *grid)
     }
 }
 
+// A grid's captions and row numbers. Qt measures a header's sections again
+// each time the grid lays itself out (up to two hundred of them, each text
+// shaped anew); the sizes here are kept per text and look, and numbers of
+// as many digits count as one text.
+class DvHeader : public QHeaderView {
+public:
+    DvHeader(Qt::Orientation orientation, QWidget *parent) : QHeaderView(orientation, parent)
+    {
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        const QAbstractItemModel *m = model();
+        if (!m || m->headerData(logicalIndex, orientation(), Qt::DecorationRole).isValid() ||
+            m->headerData(logicalIndex, orientation(), Qt::SizeHintRole).isValid())
+            return QHeaderView::sectionSizeFromContents(logicalIndex);
+        QString text = m->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+        bool number = !text.isEmpty();
+        for (QChar c : std::as_const(text))
+            number = number && c.isDigit();
+        if (number)
+            text = QStringLiteral("\u0001digits %1").arg(text.size());
+        // A caption that wraps is measured in its section's width; a
+        // section's own font is part of what is measured.
+        if (defaultAlignment() & Qt::TextWordWrap)
+            text += QStringLiteral("|w%1").arg(sectionSize(logicalIndex));
+        const QVariant font = m->headerData(logicalIndex, orientation(), Qt::FontRole);
+        if (font.isValid())
+            text += QStringLiteral("|f") + font.value<QFont>().key();
+        if (this->font() != m_font || layoutDirection() != m_direction || isSortIndicatorShown() != m_sortShown ||
+            defaultAlignment() != m_alignment) {
+            m_font = this->font();
+            m_direction = layoutDirection();
+            m_sortShown = isSortIndicatorShown();
+            m_alignment = defaultAlignment();
+            m_sizes.clear();
+        }
+        auto it = m_sizes.constFind(text);
+        if (it == m_sizes.constEnd()) {
+            if (m_sizes.size() > 4096)
+                m_sizes.clear();
+            it = m_sizes.insert(text, QHeaderView::sectionSizeFromContents(logicalIndex));
+        }
+        return it.value();
+    }
+
+private:
+    mutable QFont m_font;
+    mutable Qt::LayoutDirection m_direction = Qt::LayoutDirectionAuto;
+    mutable bool m_sortShown = false;
+    mutable Qt::Alignment m_alignment;
+    mutable QHash<QString, QSize> m_sizes;
+};
+
+// Calls back when a watched widget is shown.
+class ShowWatcher : public QObject {
+public:
+    ShowWatcher(std::function<void()> shown, QObject *parent) : QObject(parent), m_shown(std::move(shown)) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            m_shown();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_shown;
+};
+
 // Ctrl+End in a long list still being read goes to its true last row.
 class LastRowKey : public QObject {
 public:
@@ -268,6 +340,7 @@ void CXDataView::Init(QWidget *picGrid, QWidget *picDetails, QWidget *picCommand
         scroll->setFrameShape(QFrame::NoFrame);
         m_details = new QWidget;
         m_details->setObjectName(QStringLiteral("dvDetails"));
+        m_details->installEventFilter(showWatcher());
         m_details->setAutoFillBackground(true);
         m_details->setLayoutDirection(Qt::RightToLeft);
         scroll->setWidget(m_details);
@@ -311,6 +384,8 @@ void CXDataView::buildGrid(QWidget *container)
     m_grid = new QTableView(container);
     m_grid->setObjectName(QStringLiteral("dvGrid"));
     m_grid->setLayoutDirection(Qt::RightToLeft);
+    m_grid->setHorizontalHeader(new DvHeader(Qt::Horizontal, m_grid));
+    m_grid->setVerticalHeader(new DvHeader(Qt::Vertical, m_grid));
     m_grid->setModel(m_model);
     m_delegate = new DvItemDelegate(*this, *m_model, m_grid);
     m_grid->setItemDelegate(m_delegate);
@@ -454,12 +529,48 @@ DvField &CXDataView::addField(const QString &name, QWidget *control, int attribu
     if (control) {
         m_controls.insert(f.index(), control);
         m_screenControl.insert(f.index(), true);
+        control->installEventFilter(showWatcher());
         bindKeysTo(control);
     }
     return f;
 }
 
-QWidget *CXDataView::Component(const DvField &field) const { return m_controls.value(field.index()); }
+QWidget *CXDataView::Component(const DvField &field) const
+{
+    const_cast<CXDataView *>(this)->fillPendingControls();
+    return m_controls.value(field.index());
+}
+
+QObject *CXDataView::showWatcher()
+{
+    if (!m_showWatcher)
+        m_showWatcher = new ShowWatcher([this] { fillPendingControls(); }, this);
+    return m_showWatcher;
+}
+
+// Whether no control of the record can be seen where it stands: a panel on
+// a tab page not chosen, a screen's fields hidden (its window need not be
+// shown yet).
+bool CXDataView::controlsOutOfSight() const
+{
+    if (!m_details || m_controls.isEmpty())
+        return false;
+    const auto hidden = [](const QWidget *w) { return w->window() != w && !w->isVisibleTo(w->window()); };
+    if (!hidden(m_details))
+        return false;
+    for (auto it = m_controls.constBegin(); it != m_controls.constEnd(); ++it)
+        if (it.value() && !hidden(it.value()))
+            return false;
+    return true;
+}
+
+void CXDataView::fillPendingControls()
+{
+    if (!m_controlsPending)
+        return;
+    m_controlsPending = false;
+    fillControls();
+}
 
 void CXDataView::setSqlSelect(const QString &sql, const QVariantList &values)
 {
@@ -571,13 +682,31 @@ void CXDataView::fillComboList(DvField &f, QComboBox *combo)
     QSignalBlocker block(combo);
     combo->clear();
     combo->addItem(QString(), QVariant());
+    QHash<QString, int> &at = m_comboRows[combo];
+    at.clear();
     try {
         const RowSet rows = f.comboRows();
-        for (int r = 0; r < rows.size(); ++r)
-            combo->addItem(rows.value(r, 1).toString(), rows.value(r, 0));
+        for (int r = 0; r < rows.size(); ++r) {
+            const QVariant key = rows.value(r, 0);
+            combo->addItem(rows.value(r, 1).toString(), key);
+            if (!key.isNull())
+                at.insert(key.toString(), combo->count() - 1);
+        }
     } catch (const DbError &e) {
         showMessage(e.userMessage());
     }
+}
+
+int CXDataView::comboRowOf(QComboBox *combo, const QVariant &value) const
+{
+    // Checked against the row itself: a screen may have changed the list.
+    const auto rows = m_comboRows.constFind(combo);
+    if (rows != m_comboRows.constEnd() && value.isValid() && !value.isNull()) {
+        const auto it = rows->constFind(value.toString());
+        if (it != rows->constEnd() && it.value() < combo->count() && combo->itemData(it.value()) == value)
+            return it.value();
+    }
+    return combo->findData(value);
 }
 
 void CXDataView::setControlLocked(const QString &fieldName, bool locked)
@@ -607,6 +736,11 @@ QWidget *CXDataView::makeControl(DvField &f, QWidget *parent)
     case ControlSpec::Kind::DataCombo: {
         auto *c = new QComboBox(parent);
         c->setEditable(false);
+        // Sized by a fixed number of characters, not by measuring every row
+        // of its list (a city list has hundreds): the panel fills it to its
+        // column anyway, and the open list shows the rows whole.
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(20);
         connect(c, &QComboBox::currentIndexChanged, this, [this, index, c](int) {
             if (!m_filling && m_engine->State() != StateBrowse)
                 m_engine->field(index)->setValue(c->currentData());
@@ -679,6 +813,20 @@ static QList<QRadioButton *> radiosInTabOrder(QWidget *frame)
 
 void CXDataView::showRecord()
 {
+    // Controls out of sight are filled when they come into sight (or are
+    // asked for): a window's hidden tab pages cost nothing on a move.
+    if (controlsOutOfSight())
+        m_controlsPending = true;
+    else {
+        m_controlsPending = false;
+        fillControls();
+    }
+    if (m_position)
+        m_position->setText(positionText(*m_engine));
+}
+
+void CXDataView::fillControls()
+{
     m_filling = true;
     const bool editing = m_engine->State() != StateBrowse;
     for (auto it = m_controls.constBegin(); it != m_controls.constEnd(); ++it) {
@@ -702,7 +850,7 @@ void CXDataView::showRecord()
                 e->setText(shown);
             e->setReadOnly(!canEdit || f->control().kind == ControlSpec::Kind::ReadOnlyText);
         } else if (auto *combo = qobject_cast<QComboBox *>(c)) {
-            int at = combo->findData(v);
+            int at = comboRowOf(combo, v);
             if (at < 0 && v.isValid() && !v.isNull()) {
                 // A value whose row the list does not hold (a limited list).
                 combo->addItem(f->Text(), v);
@@ -727,8 +875,6 @@ void CXDataView::showRecord()
         }
     }
     m_filling = false;
-    if (m_position)
-        m_position->setText(positionText(*m_engine));
 }
 
 // Screen controls are read back before a save (engine-made ones write as
@@ -770,6 +916,8 @@ bool CXDataView::takePendingInput(QString *error)
 
 void CXDataView::collectRecord()
 {
+    // Controls never filled with this record hold nothing to take.
+    fillPendingControls();
     for (auto it = m_controls.constBegin(); it != m_controls.constEnd(); ++it) {
         if (!m_screenControl.value(it.key()))
             continue;

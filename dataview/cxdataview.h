@@ -151,7 +151,11 @@ public:
     // The widgets made for the command bar and navigator (tests, layout).
     QToolButton *commandButton(int code) const;
     QToolButton *navigationButton(int which) const; // 0 first, 1 prev, 2 next, 3 last
-    QWidget *detailsPanel() const { return m_details; }
+    QWidget *detailsPanel() const
+    {
+        const_cast<CXDataView *>(this)->fillPendingControls();
+        return m_details;
+    }
 
 Q_SIGNALS:
     void BindDBComponent(QWidget *component);
@@ -203,6 +207,17 @@ private:
     QHash<int, QPointer<QWidget>> m_controls;     // field index -> control
     QHash<int, bool> m_screenControl;             // bound from the screen
     QSet<int> m_lockedControls;                   // kept disabled by the screen
+    // Where each key stands in a combo's list as the view filled it (a list
+    // of cities is not searched row by row on every move).
+    QHash<const QComboBox *, QHash<QString, int>> m_comboRows;
+    int comboRowOf(QComboBox *combo, const QVariant &value) const;
+    // The record's controls, filled now or when they come into sight.
+    bool m_controlsPending = false;
+    QObject *m_showWatcher = nullptr;
+    QObject *showWatcher();
+    bool controlsOutOfSight() const;
+    void fillPendingControls();
+    void fillControls();
     QHash<int, QPointer<QToolButton>> m_buttons;  // command code -> button
     QList<QPointer<QToolButton>> m_navButtons;
     QHash<int, bool> m_enabledOverride, m_visibleOverride;

@@ -69,7 +69,12 @@ void CXInterface::SetCommandProperties(QToolButton *button, const QString &comma
     const auto it = looks().constFind(commandName.toLower());
     if (!button || it == looks().constEnd())
         return;
-    button->setIcon(commandIcon(it.value()));
+    // Drawn once a command: every data view's bar shows the same pictures.
+    static QHash<QString, QIcon> drawn;
+    auto icon = drawn.find(it.key());
+    if (icon == drawn.end())
+        icon = drawn.insert(it.key(), commandIcon(it.value()));
+    button->setIcon(icon.value());
     button->setIconSize(QSize(24, 24));
     if (button->toolTip().isEmpty())
         button->setToolTip(it.value().tip);

@@ -2,6 +2,38 @@
 
 #include "db/connection.h"
 
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace {
+
+// The tables read of each database, with the schema stamp they were read under.
+struct KeptCatalogue {
+    QString stamp;
+    QHash<QString, TableMeta> tables;
+};
+
+QMutex &keptLock()
+{
+    static QMutex m;
+    return m;
+}
+
+QHash<QString, KeptCatalogue> &kept()
+{
+    static QHash<QString, KeptCatalogue> k;
+    return k;
+}
+
+// What tells one database from another: its engine and where it is.
+QString databaseOf(const Connection &c)
+{
+    return QStringLiteral("%1|%2|%3|%4|%5")
+        .arg(c.dialect().driverName(), c.SQLServerName, QString::number(c.Port), c.SQLDatabaseName, c.databaseFile());
+}
+
+} // namespace
+
 bool TableMeta::hasColumn(const QString &name) const
 {
     return !columnName(name).isEmpty();
@@ -59,9 +91,59 @@ const TableMeta &DbMeta::table(const QString &name)
 {
     const QString key = name.toLower();
     auto it = m_tables.find(key);
-    if (it == m_tables.end())
-        it = m_tables.insert(key, read(name));
-    return it.value();
+    if (it != m_tables.end())
+        return it.value();
+    if (sharedValid()) {
+        QMutexLocker lock(&keptLock());
+        const KeptCatalogue &k = kept()[m_database];
+        const auto found = k.tables.constFind(key);
+        if (found != k.tables.constEnd())
+            return m_tables.insert(key, found.value()).value();
+    }
+    TableMeta t = read(name);
+    // A table that is not there is asked for again next time: it may be
+    // made meanwhile.
+    if (m_shared && t.exists) {
+        QMutexLocker lock(&keptLock());
+        kept()[m_database].tables.insert(key, t);
+    }
+    return m_tables.insert(key, std::move(t)).value();
+}
+
+void DbMeta::forget()
+{
+    m_tables.clear();
+    m_database.clear();
+    m_shared = false;
+}
+
+bool DbMeta::sharedValid()
+{
+    if (!m_database.isEmpty())
+        return m_shared;
+    m_database = databaseOf(m_connection);
+    m_shared = false;
+    const QString stampQuery = m_connection.dialect().catalogueStampQuery();
+    if (stampQuery.isEmpty())
+        return false;
+    QString stamp;
+    try {
+        const RowSet r = m_connection.rows(stampQuery);
+        if (r.size() != 1)
+            return false;
+        for (int i = 0; i < r.columns.size(); ++i)
+            stamp += r.value(0, i).toString() + QLatin1Char('|');
+    } catch (const DbError &) {
+        return false; // read each table afresh, as without a kept catalogue
+    }
+    QMutexLocker lock(&keptLock());
+    KeptCatalogue &k = kept()[m_database];
+    if (k.stamp != stamp) {
+        k.stamp = stamp;
+        k.tables.clear();
+    }
+    m_shared = true;
+    return true;
 }
 
 TableMeta DbMeta::read(const QString &name)

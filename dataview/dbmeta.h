@@ -1,7 +1,9 @@
 #pragma once
 // What the data views need to know about tables: their columns, primary key
 // and foreign keys, read from the database's own catalogue (SQLite pragmas,
-// PostgreSQL's information schema) and kept per connection.
+// PostgreSQL's information schema). Kept per view, and on SQLite per
+// database as well: every view of a screen asks for the same tables, read
+// once while the file's schema counter stays as it was.
 
 #include <QHash>
 #include <QString>
@@ -38,15 +40,20 @@ struct TableMeta {
 class DbMeta {
 public:
     explicit DbMeta(Connection &connection) : m_connection(connection) {}
-    // Cached; names compared without regard to case.
+    // Cached; names compared without regard to case. The tables other views
+    // read already are taken over when the schema has not changed since.
     const TableMeta &table(const QString &name);
-    void forget() { m_tables.clear(); }
+    void forget();
     // The column a table's rows are shown by in a lookup: the first text
     // column that is not the key (e.g. Cityname for City), else the key.
     QString displayColumn(const QString &table);
 
 private:
     TableMeta read(const QString &name);
+    // Whether the tables kept for the database still stand (checked once).
+    bool sharedValid();
     Connection &m_connection;
     QHash<QString, TableMeta> m_tables;
+    QString m_database; // the kept tables' database; empty: not checked yet
+    bool m_shared = false;
 };

@@ -6,13 +6,140 @@
 #include "dataview/dvgrid.h"
 
 #include <QApplication>
+#include <QCache>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
+#include <QGlyphRun>
+#include <QTextLayout>
 
 namespace {
 const char *const kFieldProperty = "dvField";
+
+// A cell's text laid out in its width as the style lays it out, its glyphs
+// shaped once.
+struct ShapedText {
+    QList<QGlyphRun> glyphs; // placed in the line as it draws itself
+    qreal natural = 0;       // the text's own width
+    QSizeF bounds;           // the line's box
+};
+
+// What a laid-out text depends on.
+struct ShapeKey {
+    QString text;
+    int font = 0; // the font's number among those seen
+    int width = 0;
+    int alignment = 0;
+    int direction = 0;
+    bool operator==(const ShapeKey &o) const
+    {
+        return font == o.font && width == o.width && alignment == o.alignment && direction == o.direction && text == o.text;
+    }
+};
+
+size_t qHash(const ShapeKey &k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.text, k.font, k.width, k.alignment, k.direction);
+}
+
+// Kept for the texts last drawn in any grid (a few screens' worth).
+QCache<ShapeKey, ShapedText> &shapedTexts()
+{
+    static QCache<ShapeKey, ShapedText> cache(6000);
+    return cache;
+}
+
+// A number per font, the last one asked for remembered (a grid draws its
+// cells in one font as a rule).
+int fontNumber(const QFont &font)
+{
+    static QList<QFont> seen;
+    static int last = -1;
+    if (last >= 0 && seen.at(last) == font)
+        return last;
+    last = int(seen.indexOf(font));
+    if (last < 0) {
+        seen << font;
+        last = int(seen.size()) - 1;
+    }
+    return last;
+}
+
+const ShapedText *shaped(const QString &text, const QFont &font, int width, Qt::Alignment alignment, Qt::LayoutDirection direction)
+{
+    ShapeKey key{text, fontNumber(font), width, int(alignment), int(direction)};
+    if (const ShapedText *kept = shapedTexts().object(key))
+        return kept;
+    auto *s = new ShapedText;
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(direction);
+    option.setAlignment(QStyle::visualAlignment(direction, alignment));
+    QTextLayout layout(text, font);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(width);
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    s->natural = line.naturalTextWidth();
+    s->bounds = layout.boundingRect().size();
+    s->glyphs = layout.glyphRuns();
+    shapedTexts().insert(key, s);
+    return s;
+}
 } // namespace
+
+void DvItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const bool plain = !opt.text.isEmpty() && !(opt.features & (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration)) &&
+                       !opt.text.contains(QLatin1Char('\n')) && !opt.text.contains(QChar::LineSeparator) && opt.textElideMode != Qt::ElideNone;
+    if (!plain) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    const QWidget *widget = opt.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    // Without a check box or a picture the text has the whole cell, less
+    // the margins the style keeps.
+    QRect area = opt.rect;
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    area.adjust(margin, 0, -margin, 0);
+    const ShapedText *s = area.width() > 0 ? shaped(opt.text, opt.font, area.width(), opt.displayAlignment, opt.direction) : nullptr;
+    if (!s || s->natural > area.width()) {
+        // Too long for the cell: wrapped or shortened as Qt does it.
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    // The cell's background or selection, then its text, then the frame
+    // of the current cell, as the style draws an item.
+    painter->save();
+    painter->setClipRect(opt.rect, Qt::IntersectClip);
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+    // Placed as the style places it: the line's box aligned in the cell,
+    // the text within the line as its alignment says.
+    const QPoint at = QStyle::alignedRect(opt.direction, opt.displayAlignment, s->bounds.toSize(), area).topLeft();
+
+    QPalette::ColorGroup group = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+    if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
+        group = QPalette::Inactive;
+    painter->setPen(opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
+    painter->setFont(opt.font);
+    for (const QGlyphRun &run : s->glyphs)
+        painter->drawGlyphRun(at, run);
+    if (opt.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(opt);
+        focus.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &opt, widget);
+        focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+        focus.backgroundColor = opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::Highlight : QPalette::Window);
+        style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+    }
+    painter->restore();
+}
 
 DvItemDelegate::DvItemDelegate(CXDataView &view, DvGridModel &model, QObject *parent)
     : QStyledItemDelegate(parent), m_view(view), m_model(model)

@@ -4,6 +4,9 @@
 // control, an option column picks one of its captions, a number column takes
 // ASCII or Persian digits and refuses anything else with a message while the
 // editor stays open. Check columns are ticked in the cell itself.
+//
+// Cells of one line are drawn from text shaped once and kept (a grid draws
+// the same names again on every move and scroll); others as Qt draws them.
 
 #include <QPointer>
 #include <QString>
@@ -18,6 +21,7 @@ class DvItemDelegate : public QStyledItemDelegate {
 public:
     DvItemDelegate(CXDataView &view, DvGridModel &model, QObject *parent = nullptr);
 
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;

@@ -178,6 +178,7 @@ void DvEngine::setDataSource(const RowSet &rows)
     showSourceRows();
     // The columns of the rows are the fields.
     m_fields.clear();
+    m_clipNames.clear();
     m_composed = DvComposed();
     for (int i = 0; i < rows.columns.size(); ++i) {
         DvField &f = addField(rows.columns.at(i));
@@ -407,6 +408,7 @@ bool DvEngine::Refresh(bool skipRefreshCombo)
                 names << f->name();
             if (m_fields.empty() || (m_autoFields && names != rows.columns)) {
                 m_fields.clear();
+                m_clipNames.clear();
                 for (const QString &c : rows.columns)
                     addField(c).Caption = c;
                 m_autoFields = true;
@@ -712,11 +714,17 @@ void DvEngine::setBufferValue(int field, const QVariant &value)
 
 DvClip DvEngine::clipOfBuffer() const
 {
+    if (m_clipNames.size() != m_fields.size()) {
+        m_clipNames.clear();
+        for (const auto &f : m_fields)
+            m_clipNames.emplace_back(f->name().toLower(), f->fieldName().column.toLower());
+    }
     DvClip clip;
-    for (const auto &f : m_fields) {
-        clip.set(f->name(), m_buffer.value(f->place().valuePos));
-        if (!f->fieldName().column.isEmpty())
-            clip.set(f->fieldName().column, m_buffer.value(f->place().valuePos));
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        const QVariant v = m_buffer.value(m_fields[i]->place().valuePos);
+        clip.setLowered(m_clipNames[i].first, v);
+        if (!m_clipNames[i].second.isEmpty())
+            clip.setLowered(m_clipNames[i].second, v);
     }
     return clip;
 }

@@ -47,6 +47,8 @@ public:
     QVariant operator()(const QString &name) const { return m_values.value(name.toLower()); }
     bool contains(const QString &name) const { return m_values.contains(name.toLower()); }
     void set(const QString &name, const QVariant &v) { m_values.insert(name.toLower(), v); }
+    // The same for a name already in lower case.
+    void setLowered(const QString &lowerName, const QVariant &v) { m_values.insert(lowerName, v); }
 
 private:
     QHash<QString, QVariant> m_values;
@@ -260,6 +262,9 @@ private:
     bool m_dataSource = false;
     bool m_autoFields = false; // fields made from a complete SELECT's columns
     std::vector<std::unique_ptr<DvField>> m_fields;
+    // The fields' names and columns in lower case, as a clip of the record
+    // holds them (made again when fields are added).
+    mutable std::vector<std::pair<QString, QString>> m_clipNames;
     DvEngine *m_parent = nullptr;
     std::vector<DvEngine *> m_children;
     QStringList m_linkChild, m_linkMaster;

@@ -82,6 +82,11 @@ public:
     // The engine's own check of the database's structure: empty when sound,
     // else what it found.
     virtual QString integrityProblems(Connection &connection) const = 0;
+    // A statement of one row whose values change whenever a table, view or
+    // column of the connected database is made, changed or dropped (what a
+    // catalogue kept between screens is checked against); empty where the
+    // engine has none, and nothing is kept.
+    virtual QString catalogueStampQuery() const = 0;
 
     // ---- connections
     // The database file of a connection (empty on a server).

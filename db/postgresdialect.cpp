@@ -88,6 +88,11 @@ public:
             > 0;
     }
 
+    // The server keeps no counter of schema changes that is cheap to read
+    // (a dropped column leaves its table's row as it was): each view reads
+    // its tables itself.
+    QString catalogueStampQuery() const override { return QString(); }
+
     CatalogTable readTable(Connection &c, const QString &name) const override
     {
         CatalogTable t;

@@ -40,6 +40,10 @@ public:
         return c.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND LOWER(name) = LOWER(?)"), {name}).toInt() > 0;
     }
 
+    // Counted up by SQLite itself on every change of the schema, by any
+    // connection to the file.
+    QString catalogueStampQuery() const override { return QStringLiteral("PRAGMA schema_version"); }
+
     CatalogTable readTable(Connection &c, const QString &name) const override
     {
         CatalogTable t;

@@ -4,8 +4,14 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -199,5 +205,110 @@ void SetupChildForm(QWidget *window, QWidget *mainArea)
         QFont f = window->font();
         f.setFamily(look.fontName);
         window->setFont(f);
+    }
+}
+
+namespace {
+
+// The standard style, but a text box's panel and frame (rounded, smoothed
+// outlines that cost more to draw than the text inside) are drawn once into
+// a picture per size, state and palette and copied from it afterwards.
+class KeptFramesStyle : public QProxyStyle {
+public:
+    KeptFramesStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter, const QWidget *widget) const override
+    {
+        if ((element != PE_PanelLineEdit && element != PE_FrameLineEdit) || !keptFor(option, painter, widget)) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option);
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        const FrameKey key{int(element),
+                           uint(option->state),
+                           option->rect.width(),
+                           option->rect.height(),
+                           option->palette.cacheKey(),
+                           int(option->direction),
+                           frame ? frame->lineWidth : -1,
+                           frame ? int(frame->features) : -1,
+                           qRound(ratio * 100)};
+        auto kept = m_frames.constFind(key);
+        if (kept == m_frames.constEnd()) {
+            QPixmap picture(option->rect.size() * ratio);
+            picture.setDevicePixelRatio(ratio);
+            picture.fill(Qt::transparent);
+            QPainter p(&picture);
+            if (frame) {
+                QStyleOptionFrame copy(*frame);
+                copy.rect.moveTo(0, 0);
+                QProxyStyle::drawPrimitive(element, &copy, &p, widget);
+            } else {
+                QStyleOption copy(*option);
+                copy.rect.moveTo(0, 0);
+                QProxyStyle::drawPrimitive(element, &copy, &p, widget);
+            }
+            p.end();
+            if (m_frames.size() > 512)
+                m_frames.clear();
+            kept = m_frames.insert(key, picture);
+        }
+        const QPixmap &picture = kept.value();
+        painter->drawPixmap(option->rect.topLeft(), picture);
+    }
+
+private:
+    struct FrameKey {
+        int element;
+        uint state;
+        int width, height;
+        qint64 palette;
+        int direction, lineWidth, features, ratio;
+        bool operator==(const FrameKey &o) const
+        {
+            return element == o.element && state == o.state && width == o.width && height == o.height && palette == o.palette &&
+                   direction == o.direction && lineWidth == o.lineWidth && features == o.features && ratio == o.ratio;
+        }
+        friend size_t qHash(const FrameKey &k, size_t seed = 0)
+        {
+            return qHashMulti(seed, k.element, k.state, k.width, k.height, k.palette, k.direction, k.lineWidth, k.features, k.ratio);
+        }
+    };
+    // The pictures drawn, a few hundred at most (sizes and states of boxes).
+    mutable QHash<FrameKey, QPixmap> m_frames;
+
+    // Plain text boxes drawn without rotation or scaling, of a sensible size
+    // (a box inside a combo or spin box is drawn as its owner wants).
+    static bool keptFor(const QStyleOption *option, const QPainter *painter, const QWidget *widget)
+    {
+        // The box with the focus (one at a time) is drawn as it is: its
+        // smoothed highlight would round differently laid over the panel.
+        if (!widget || !painter || painter->transform().type() > QTransform::TxTranslate || (option->state & State_HasFocus))
+            return false;
+        if (option->rect.width() <= 0 || option->rect.height() <= 0 || option->rect.width() > 1600 || option->rect.height() > 120)
+            return false;
+        const QWidget *owner = widget->parentWidget();
+        return qobject_cast<const QLineEdit *>(widget) && !qobject_cast<const QComboBox *>(owner) &&
+               !qobject_cast<const QAbstractSpinBox *>(owner);
+    }
+};
+
+} // namespace
+
+QStyle *NewProgramStyle() { return new KeptFramesStyle; }
+
+void ApplyProgramLook(QApplication &app)
+{
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    QApplication::setStyle(NewProgramStyle());
+    const QStringList preferred{QStringLiteral("Noto Sans Arabic"), QStringLiteral("Vazirmatn"), QStringLiteral("Nazli"),
+                                QStringLiteral("DejaVu Sans")};
+    const QStringList families = QFontDatabase::families();
+    for (const QString &f : preferred) {
+        if (families.contains(f)) {
+            app.setFont(QFont(f, 10));
+            return;
+        }
     }
 }

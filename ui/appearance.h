@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+class QApplication;
+class QStyle;
 class QWidget;
 
 // Colours are kept as Windows colour numbers (red in the lowest byte).
@@ -43,3 +45,10 @@ void CenterInMainWindow(QWidget *window, QWidget *mainArea);
 // Persian fonts the old screens name ("Tahoma", "Nazanin", "Zar") are drawn
 // with an installed Persian font when they are missing.
 void InstallFontSubstitutes();
+
+// The program's look: right to left, an installed Persian font, and the
+// standard style whose text-box frames are drawn once a size and state and
+// kept (a details panel redraws dozens of boxes on every move).
+void ApplyProgramLook(QApplication &app);
+// That style, for a widget or a test of its own.
+QStyle *NewProgramStyle();

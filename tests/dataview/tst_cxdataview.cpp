@@ -20,6 +20,9 @@
 #include <QVBoxLayout>
 #include <QScrollArea>
 #include <QToolButton>
+#include <QTabWidget>
+#include <QTabBar>
+#include <QLabel>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -162,6 +165,69 @@ private Q_SLOTS:
         QVERIFY(options.at(1)->isChecked());
         // Dates show as yyyy/mm/dd in the grid.
         QCOMPARE(s.family->FlexGrid().TextMatrix(1, 2), QStringLiteral("1395/01/01"));
+    }
+
+    // A child's panel on a tab page not chosen is filled when the page is
+    // opened (or its controls are asked for), with the record the master
+    // moved to meanwhile; on the open page it follows every move.
+    void panelOnClosedPageFollowsWhenOpened()
+    {
+        QWidget window;
+        window.setLayoutDirection(Qt::RightToLeft);
+        auto *l = new QVBoxLayout(&window);
+        auto *grid = new QWidget, *nav = new QWidget;
+        auto *tabs = new QTabWidget;
+        auto *childGrid = new QWidget, *childDetails = new QWidget;
+        auto *page = new QWidget;
+        auto *pl = new QVBoxLayout(page);
+        pl->addWidget(childGrid);
+        pl->addWidget(childDetails);
+        tabs->addTab(new QLabel(QStringLiteral("اصلي")), QStringLiteral("اصلي"));
+        tabs->addTab(page, QStringLiteral("افراد تحت تكفل"));
+        l->addWidget(grid);
+        l->addWidget(nav);
+        l->addWidget(tabs);
+        CXDataView master(*m_c);
+        master.Init(grid, nullptr, nullptr, nav, 223);
+        master.setTableName(QStringLiteral("personel"));
+        master.addField(QStringLiteral("Personelid"), QStringLiteral("TextBox"));
+        master.addField(QStringLiteral("PersOnelName"), QStringLiteral("TextBox"));
+        master.setSQLOrderBy(QStringLiteral("personel.Personelid"));
+        CXDataView family(*m_c);
+        family.Init(childGrid, childDetails, nullptr, nullptr, 15);
+        family.setTableName(QStringLiteral("Family"));
+        family.addField(QStringLiteral("nameTakafol"), QStringLiteral("TextBox")).Caption = QStringLiteral("نام");
+        family.setSQLOrderBy(QStringLiteral("Family.nameTakafol"));
+        family.setParent(&master);
+        window.resize(800, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(master.Refresh(false, false));
+        QVERIFY(family.Refresh(false, false)); // its panel made, out of sight
+        const auto nameBox = [&] {
+            QList<QLineEdit *> boxes = childDetails->findChildren<QLineEdit *>();
+            return boxes.isEmpty() ? nullptr : boxes.first();
+        };
+        const auto openPage = [&](int index) {
+            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(index).center());
+            QCOMPARE(tabs->currentIndex(), index);
+        };
+
+        QTest::mouseClick(master.navigationButton(2), Qt::LeftButton); // to 12
+        QCOMPARE(master.CurrentKey(), QStringLiteral("12"));
+        openPage(1);
+        QVERIFY(nameBox());
+        QCOMPARE(nameBox()->text(), QStringLiteral("نيما"));
+        QTest::mouseClick(master.navigationButton(1), Qt::LeftButton); // back to 11
+        QCOMPARE(master.CurrentKey(), QStringLiteral("11"));
+        QCOMPARE(nameBox()->text(), QStringLiteral("امير"));
+
+        openPage(0);
+        QTest::mouseClick(master.navigationButton(2), Qt::LeftButton); // to 12, the page closed
+        QCOMPARE(qobject_cast<QLineEdit *>(family.Component(*family.Fields(QStringLiteral("nameTakafol"))))->text(), QStringLiteral("نيما"));
+        QTest::mouseClick(master.navigationButton(1), Qt::LeftButton);
+        openPage(1);
+        QCOMPARE(nameBox()->text(), QStringLiteral("امير"));
     }
 
     // Find asks for a text and moves to the next row that holds it in the

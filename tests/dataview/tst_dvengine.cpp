@@ -186,6 +186,38 @@ private Q_SLOTS:
         QCOMPARE(m_c->scalar(QStringLiteral("SELECT COUNT(*) FROM personel")).toInt(), before);
     }
 
+    // What views know of a table is kept between views; a table changed
+    // meanwhile is read again by the next view (its new column shown, a
+    // column gone no longer asked for).
+    void changedTableReadAgain()
+    {
+        m_c->exec(QStringLiteral("CREATE TABLE cat_changed (id INTEGER PRIMARY KEY, a VARCHAR(10), gone VARCHAR(10))"));
+        m_c->exec(QStringLiteral("INSERT INTO cat_changed (id, a, gone) VALUES (1, 'x', 'y')"));
+        const auto view = [&](const QStringList &fields) {
+            auto dv = std::make_unique<DvEngine>(*m_c);
+            dv->TableName = QStringLiteral("cat_changed");
+            for (const QString &f : fields)
+                dv->addField(f, QStringLiteral("TextBox"));
+            return dv;
+        };
+        auto first = view({QStringLiteral("id"), QStringLiteral("a"), QStringLiteral("gone")});
+        QVERIFY2(first->Refresh(), qPrintable(first->lastError()));
+        QCOMPARE(first->field(QStringLiteral("gone"))->Text(), QStringLiteral("y"));
+
+        m_c->exec(QStringLiteral("ALTER TABLE cat_changed ADD COLUMN b VARCHAR(10)"));
+        m_c->exec(QStringLiteral("UPDATE cat_changed SET b = 'z'"));
+        auto second = view({QStringLiteral("id"), QStringLiteral("a"), QStringLiteral("b")});
+        QVERIFY2(second->Refresh(), qPrintable(second->lastError()));
+        QCOMPARE(second->field(QStringLiteral("b"))->Text(), QStringLiteral("z"));
+        QVERIFY(second->meta().table(QStringLiteral("cat_changed")).hasColumn(QStringLiteral("b")));
+
+        m_c->exec(QStringLiteral("ALTER TABLE cat_changed DROP COLUMN gone"));
+        auto third = view({QStringLiteral("id"), QStringLiteral("a")});
+        QVERIFY2(third->Refresh(), qPrintable(third->lastError()));
+        QVERIFY(!third->meta().table(QStringLiteral("cat_changed")).hasColumn(QStringLiteral("gone")));
+        m_c->exec(QStringLiteral("DROP TABLE cat_changed"));
+    }
+
     void commandCycleAndEvents()
     {
         auto dv = personnelView(*m_c);

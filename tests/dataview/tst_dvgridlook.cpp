@@ -11,6 +11,7 @@
 
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -299,6 +300,43 @@ private Q_SLOTS:
         QCOMPARE(s.view()->horizontalHeader()->height(), 60);
         QVERIFY(s.view()->horizontalHeader()->defaultAlignment() & Qt::TextWordWrap);
         QCOMPARE(frozen->horizontalHeader()->height(), 60);
+    }
+
+    // Cells are drawn from text shaped once and kept; they must look as Qt
+    // draws them: Persian names, amounts on their side, a text too long for
+    // its column shortened, the selected row in its colours, again after
+    // the texts change (nothing drawn from a stale text).
+    void cellsLookAsQtDrawsThem()
+    {
+        ListScreen s(*m_c);
+        QVERIFY(QTest::qWaitForWindowActive(&s.window));
+        s.dv->setDataSource(staffRows());
+        s.view()->setWordWrap(false);
+        s.view()->setColumnWidth(0, 30); // "اداري" does not fit
+        s.flex().setFormatString(u"|^واحد|نام|>مبلغ|<انتخاب"_s);
+        s.clickCell(1, 1);
+        const auto compare = [&](const char *when) {
+            QAbstractItemDelegate *ours = s.view()->itemDelegate();
+            const QImage drawn = s.view()->viewport()->grab().toImage();
+            QStyledItemDelegate plain;
+            s.view()->setItemDelegate(&plain);
+            const QImage qt = s.view()->viewport()->grab().toImage();
+            s.view()->setItemDelegate(ours);
+            QCOMPARE(drawn.size(), qt.size());
+
+            int differing = 0;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    differing += drawn.pixel(x, y) != qt.pixel(x, y);
+            QVERIFY2(differing == 0,
+                     qPrintable(QStringLiteral("%1: %2 of %3 pixels differ").arg(QLatin1String(when)).arg(differing).arg(drawn.width() * drawn.height())));
+        };
+        compare("first drawn");
+        // The same cells with other texts (the kept shapes are by text).
+        s.flex().setTextMatrix(2, 2, u"محمدرضا"_s);
+        s.flex().setTextMatrix(3, 3, u"1,250,000"_s);
+        s.clickCell(3, 2);
+        compare("texts changed");
     }
 };
 

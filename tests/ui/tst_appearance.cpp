@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QSettings>
+#include <QStyleFactory>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -117,6 +118,69 @@ private Q_SLOTS:
         SetupChildForm(&after);
         QCOMPARE(after.palette().color(QPalette::Window), QColor(0, 128, 0));
         SetAppearanceSettingsFile(m_file);
+    }
+
+    // The program's style keeps the pictures of text-box frames; a box must
+    // look as the standard style draws it in every state, and a box of
+    // another size or colour must not get a kept picture of the wrong one.
+    void keptFramesLookAsTheStandardStyle()
+    {
+        std::unique_ptr<QStyle> ours(NewProgramStyle());
+        std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+        struct Case {
+            const char *name;
+            QSize size;
+            bool readOnly, enabled, focused;
+            QColor base;
+        };
+        const Case cases[] = {
+            {"plain", QSize(160, 26), false, true, false, QColor()},
+            {"read only", QSize(160, 26), true, true, false, QColor()},
+            {"disabled", QSize(160, 26), false, false, false, QColor()},
+            {"focused", QSize(160, 26), false, true, true, QColor()},
+            {"wider", QSize(240, 26), false, true, false, QColor()},
+            {"coloured", QSize(160, 26), false, true, false, QColor(255, 255, 200)},
+            {"taller", QSize(160, 40), false, true, false, QColor()},
+        };
+        QWidget window;
+        window.setLayoutDirection(Qt::RightToLeft);
+        window.resize(400, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (int pass = 0; pass < 2; ++pass) { // drawn, then taken from what is kept
+            for (const Case &c : cases) {
+                QImage image[2];
+                for (int which = 0; which < 2; ++which) {
+                    QLineEdit box(&window);
+                    box.setStyle(which == 0 ? ours.get() : fusion.get());
+                    box.setText(QStringLiteral("علی ۱۴۰۲"));
+                    box.setReadOnly(c.readOnly);
+                    box.setEnabled(c.enabled);
+                    if (c.base.isValid()) {
+                        QPalette p = box.palette();
+                        p.setColor(QPalette::Base, c.base);
+                        box.setPalette(p);
+                    }
+                    box.resize(c.size);
+                    box.show();
+                    if (c.focused) {
+                        box.setFocus(Qt::TabFocusReason);
+                        QTRY_VERIFY(box.hasFocus());
+                    }
+                    image[which] = box.grab().toImage();
+                }
+                int n = 0, worst = 0;
+                for (int y = 0; y < image[0].height(); ++y)
+                    for (int x = 0; x < image[0].width(); ++x) {
+                        const QRgb a = image[0].pixel(x, y), b = image[1].pixel(x, y);
+                        if (a != b) { ++n; worst = qMax(worst, qMax(qAbs(qRed(a) - qRed(b)), qMax(qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b))))); }
+                    }
+                // A picture laid over the panel may round a smoothed edge's
+                // colour one step the other way; nothing more may differ.
+                QVERIFY2(worst <= 1 && n <= image[0].width() * image[0].height() / 100,
+                         qPrintable(QStringLiteral("%1: %2 pixels differ, by up to %3").arg(QLatin1String(c.name)).arg(n).arg(worst)));
+            }
+        }
     }
 };
 
