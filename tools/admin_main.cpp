@@ -5,6 +5,7 @@
 #include "db/backup.h"
 #include "db/connection.h"
 #include "db/provision.h"
+#include "report/layoutformat.h"
 #include "report/reportexport.h"
 #include "report/tablereport.h"
 #include "reports/rpthokm.h"
@@ -21,12 +22,17 @@
 #include "tools/demo.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTextStream>
 
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #ifdef Q_OS_UNIX
@@ -68,6 +74,10 @@ const char *kUsage =
     "  report --list      the report layouts that run without a window, with their parameters\n"
     "  report NAME [parameters] (--pdf|--xlsx|--rtf|--txt) FILE\n"
     "                     render a report layout to a file\n"
+    "  report --layout FILE --query-view NAME [--where COLUMN=VALUE] --pdf FILE\n"
+    "                     a saved report layout (JSON) on the rows of a table or view of the\n"
+    "                     personnel database, optionally only those whose COLUMN holds VALUE;\n"
+    "                     prints the number of pages\n"
     "  report decree (--employee P | --unit U | --decree AHKAMID) [--date YYYYMMDD]\n"
     "       [--kind normal|compare|picture] (--pdf|--xlsx|--rtf|--txt) FILE\n"
     "                     the decrees in force at the date (default today; yymmdd is read as 13yy)\n"
@@ -264,6 +274,86 @@ std::unique_ptr<Report> makeDecreeReport(const Args &a, Connection &personnel, Q
     if (selection.logo.isEmpty() && kind == DecreePrintKind::Picture)
         progress(QStringLiteral("no company logo is stored: printed without pictures"));
     return MakeDecreePrint(personnel, selection, kind, settings);
+}
+
+// A name the catalogue spells the same way in every engine: letters, digits
+// and underscores, not starting with a digit.
+bool isPlainIdentifier(const QString &name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return plain.match(name).hasMatch();
+}
+
+// report --layout: a saved layout run on the rows of a table or view. Only
+// names the catalogue knows reach the statement; the value is bound. Nothing
+// is written unless the whole report was made.
+int runLayoutReport(const Args &a, const DatabaseTarget &target)
+{
+    const QString layoutFile = a.values.value(QStringLiteral("--layout"));
+    const QString viewName = a.values.value(QStringLiteral("--query-view")).trimmed();
+    const QString out = a.values.value(QStringLiteral("--pdf"));
+    if (layoutFile.isEmpty() || viewName.isEmpty() || out.isEmpty())
+        return fail(QStringLiteral("usage: report --layout FILE --query-view NAME [--where COLUMN=VALUE] --pdf FILE"));
+    for (const QString &other : {QStringLiteral("--xlsx"), QStringLiteral("--rtf"), QStringLiteral("--txt")})
+        if (a.values.contains(other))
+            return fail(QStringLiteral("گزارش از روي فايل طرح فقط به صورت PDF نوشته مي شود (--pdf)"));
+
+    QString error;
+    std::unique_ptr<Report> report = LoadReportLayoutFile(layoutFile, &error);
+    if (!report)
+        return fail(error);
+
+    if (!isPlainIdentifier(viewName))
+        return fail(QStringLiteral("«%1» نام جدول يا نما نيست").arg(viewName));
+    std::optional<QString> whereColumn;
+    QString whereValue;
+    if (a.values.contains(QStringLiteral("--where"))) {
+        const QString where = a.values.value(QStringLiteral("--where"));
+        const qsizetype eq = where.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            return fail(QStringLiteral("شرط --where بايد به شكل ستون=مقدار باشد"));
+        whereColumn = where.left(eq).trimmed();
+        whereValue = where.mid(eq + 1);
+    }
+
+    auto personnel = provisioning::open(target, DatabaseKind::Personnel);
+    const CatalogTable table = personnel->dialect().readTable(*personnel, viewName);
+    if (!table.exists)
+        return fail(QStringLiteral("جدول يا نمايي به نام «%1» در بانك اطلاعات پرسنلي نيست").arg(viewName));
+    QString sql = QStringLiteral("SELECT * FROM ") + viewName; // checked above: plain, and known to the catalogue
+    QVariantList binds;
+    if (whereColumn) {
+        QString column;
+        for (const QString &c : table.columns)
+            if (c.compare(*whereColumn, Qt::CaseInsensitive) == 0 && isPlainIdentifier(c))
+                column = c;
+        if (column.isEmpty())
+            return fail(QStringLiteral("«%1» ستوني به نام «%2» ندارد").arg(viewName, *whereColumn));
+        sql += QStringLiteral(" WHERE ") + column + QStringLiteral(" = ?");
+        binds << whereValue;
+    }
+    report->setSource(*personnel, sql, binds);
+
+    QString emptyMessage;
+    report->messageHook() = [&emptyMessage](const QString &text, const QString &) { emptyMessage = text; };
+    if (!report->run())
+        return fail(emptyMessage.isEmpty() ? QStringLiteral("گزارش لغو شد") : emptyMessage);
+
+    // Drawn beside the output first, then put in its place in one step: a
+    // reader never finds half a file, and a failed run leaves the old one.
+    const QFileInfo file(out);
+    const QString part = file.absoluteDir().filePath(QStringLiteral(".%1.%2.part").arg(file.fileName()).arg(QCoreApplication::applicationPid()));
+    if (!ExportReportPdf(report->pages(), part, &error)) {
+        QFile::remove(part);
+        return fail(error);
+    }
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(file.absoluteFilePath()).constData()) != 0) {
+        QFile::remove(part);
+        return fail(QStringLiteral("فايل PDF در جاي خود نوشته نشد: ") + out);
+    }
+    std::printf("%d\n", report->pageCount());
+    progress(QStringLiteral("%1 page(s) written to %2").arg(report->pageCount()).arg(out));
+    return 0;
 }
 
 int run(const QStringList &argv)
@@ -497,6 +587,8 @@ int run(const QStringList &argv)
         return fail(QStringLiteral("unknown user command %1").arg(a.words.at(0)));
     }
     if (command == QLatin1String("report")) {
+        if (a.values.contains(QStringLiteral("--layout")) || a.values.contains(QStringLiteral("--query-view")))
+            return runLayoutReport(a, *target);
         if (a.flags.contains(QStringLiteral("--list")) || a.words.isEmpty()) {
             for (const HeadlessReport &r : HeadlessReports())
                 std::printf("%-16s %s\n%-16s   %s\n", qPrintable(r.name), qPrintable(r.parameters), "", qPrintable(r.description));
