@@ -23,6 +23,7 @@
 #include "security/access.h"
 #include "session/globals.h"
 #include "tests/support/recordingprompts.h"
+#include "ui/appearance.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -366,6 +367,10 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // As the program looks: right to left, its Persian font and style
+    // (BENCH_PLAIN_LOOK: Qt's own defaults, for comparison).
+    if (!qEnvironmentVariableIsSet("BENCH_PLAIN_LOOK"))
+        ApplyProgramLook(app);
     // Each benchmark runs three times, the runs of all of them interleaved,
     // and the ratios are taken between medians: the database's page cache
     // and the machine's other work weigh on single runs.
@@ -394,10 +399,19 @@ int main(int argc, char **argv)
         const auto median = reporter.adjusted.find(std::string(name) + "_median");
         return median != reporter.adjusted.end() ? median : reporter.adjusted.find(name);
     };
+    const auto cpuOf = [&](const char *name) {
+        const auto median = reporter.cpu.find(std::string(name) + "_median");
+        return median != reporter.cpu.end() ? median : reporter.cpu.find(name);
+    };
+    // Elapsed time, and the processor time the benchmark used (less moved
+    // by the machine's other work).
     auto ratio = [&](const char *ours, const char *bare, const char *what) {
         const auto o = timeOf(ours), b = timeOf(bare);
-        if (o != reporter.adjusted.end() && b != reporter.adjusted.end() && b->second > 0)
-            std::printf("%-52s window %9.3f ms, bare %9.3f ms, ratio %5.2fx\n", what, o->second, b->second, o->second / b->second);
+        const auto oc = cpuOf(ours), bc = cpuOf(bare);
+        if (o != reporter.adjusted.end() && b != reporter.adjusted.end() && b->second > 0 && oc != reporter.cpu.end() &&
+            bc != reporter.cpu.end() && bc->second > 0)
+            std::printf("%-52s window %9.3f ms, bare %9.3f ms, ratio %5.2fx (processor time %5.2fx)\n", what, o->second, b->second,
+                        o->second / b->second, oc->second / bc->second);
     };
     std::printf("\n");
     ratio("BM_Window_OpenFirstRows/min_time:2.000", "BM_Bare_OpenFirstRows", "open the window, first rows painted (goal 3x):");

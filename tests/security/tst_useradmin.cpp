@@ -549,7 +549,11 @@ private Q_SLOTS:
         const int before = form.registrationCount();
         form.add();
         QVERIFY(form.chooseUser(4));
-        form.txtStartTime->setText(QStringLiteral("06:30:00"));
+        // Typed over the default; the whole day, so that the login below
+        // falls within the user's hours whenever the test runs.
+        form.txtStartTime->setFocus();
+        QTest::keyClick(form.txtStartTime, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(form.txtStartTime, QStringLiteral("000000"));
         form.List1->item(1)->setCheckState(Qt::Checked);
         form.List1->item(3)->setCheckState(Qt::Checked);
         form.clickNode(form.node(rightKey(QStringLiteral("mnuCity"), "AA")));
@@ -566,7 +570,7 @@ private Q_SLOTS:
         QCOMPARE(form.currentUserId(), 4);
         QCOMPARE(registrationValue(4, QStringLiteral("UserAccessString")).toString(), digits);
         QCOMPARE(registrationValue(4, QStringLiteral("userRights")).toString(), QStringLiteral("0101"));
-        QCOMPARE(registrationValue(4, QStringLiteral("userStartTime")).toString(), QStringLiteral("06:30:00"));
+        QCOMPARE(registrationValue(4, QStringLiteral("userStartTime")).toString(), QStringLiteral("00:00:00"));
         QCOMPARE(registrationValue(4, QStringLiteral("userActive")).toInt(), 1);
 
         ProcessGlobals &g = Globals();
