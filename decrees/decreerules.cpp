@@ -194,9 +194,83 @@ std::vector<PayItem> ComputePayItems(Connection &c, const PayInputs &in)
         item.amount = rows.value(r, QStringLiteral("MazValue")).toLongLong();
         item.name = rows.value(r, QStringLiteral("MazayaName")).toString();
         item.type = rows.value(r, QStringLiteral("Typemazid")).toInt();
+        item.computed = rows.value(r, QStringLiteral("IsComputed")).toInt() == 1;
         items.push_back(item);
     }
     return items;
+}
+
+std::vector<std::pair<int, qint64>> ComputedPayAmounts(const PayFacts &f)
+{
+    std::vector<std::pair<int, qint64>> out;
+    auto put = [&out](int item, qint64 amount) {
+        for (auto &entry : out)
+            if (entry.first == item) {
+                entry.second = amount;
+                return;
+            }
+        out.emplace_back(item, amount);
+    };
+    if (f.hasWage) {
+        const qint64 percentHundredths = RoundHalfEven(f.darsad * 100.0);
+        put(PayItemCode::BaseWage, f.mozd);
+        put(PayItemCode::JobAllowance, percentHundredths > 0 ? RoundHalfEven(f.mozd * percentHundredths, 10000) : f.fogholAdeShoghl);
+        put(PayItemCode::Rank, f.emtiaz > 0 && f.zarib > 0 ? RoundHalfEven(f.rank * f.emtiaz * f.zarib) : f.rank * f.rotbe);
+        put(f.seniorityItem, f.step * f.paye);
+    }
+    if (f.hasChildRate)
+        put(f.childItem, f.entitledChildren * f.childRate);
+    put(PayItemCode::Housing, f.married ? f.housingMarried : f.housingSingle);
+    put(PayItemCode::Goods, f.goods);
+    put(PayItemCode::Marriage, f.married ? f.marriage : 0);
+    return out;
+}
+
+bool MarriedOn(int maritalStatus, const QString &weddingDate, const QString &date)
+{
+    return maritalStatus == 1 && (weddingDate.trimmed().isEmpty() || weddingDate.trimmed() <= date);
+}
+
+PayWhatIf ComputePayWhatIf(Connection &c, qint64 person, const QString &date, const QString &group, const QString &rank, const QString &step,
+                           const QString &employment)
+{
+    PayWhatIf w;
+    const std::optional<ShamsiDate> d = ParseShamsiDate(date.trimmed());
+    if (!d) {
+        w.error = QStringLiteral("تاريخ «%1» معتبر نيست.").arg(date);
+        return w;
+    }
+    const QString on = ShamsiStorageText(*d);
+    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM personel WHERE Personelid = ?"), {person}).toInt() == 0) {
+        w.error = QStringLiteral("پرسنل با کد %1 يافت نشد.").arg(person);
+        return w;
+    }
+    RowSet latest = c.rows(QStringLiteral("SELECT Rotbeh, Rotbeh_New, Paye, StekhdamID FROM Ahkam WHERE PersonelID = ? AND IsPersonel = 0 "
+                                          "AND DateStart <= ? ORDER BY DateStart DESC, AhkamId DESC LIMIT 1"),
+                           {person, on});
+    if (latest.isEmpty())
+        latest = c.rows(QStringLiteral("SELECT Rotbeh, Rotbeh_New, Paye, StekhdamID FROM Ahkam WHERE PersonelID = ? AND IsPersonel = 0 "
+                                       "ORDER BY DateStart, AhkamId LIMIT 1"),
+                        {person});
+    auto pick = [&](const QString &given, int column) {
+        if (!given.trimmed().isEmpty())
+            return given.trimmed();
+        return latest.isEmpty() || latest.value(0, column).isNull() ? QString() : latest.value(0, column).toString();
+    };
+    w.inputs.person = person;
+    w.inputs.date = on;
+    w.inputs.group = pick(group, 0);
+    w.inputs.rank = pick(rank, 1);
+    w.inputs.step = pick(step, 2);
+    w.inputs.employment = pick(employment, 3);
+    if (w.inputs.group.isEmpty() || w.inputs.employment.isEmpty()) {
+        w.error = QStringLiteral("گروه و نوع استخدام اين پرسنل معلوم نيست (حکمي ندارد)؛ آنها را بدهيد.");
+        return w;
+    }
+    w.items = ComputePayItems(c, w.inputs);
+    for (const PayItem &item : w.items)
+        w.total += item.amount;
+    return w;
 }
 
 std::optional<qint64> ParseAmount(const QString &text)

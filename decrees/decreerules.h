@@ -90,6 +90,7 @@ struct PayItem {
     QString name;
     qint64 amount = 0;
     int type = 0; // Mazaya.TypeMazId: 2 computed (not typed over)
+    bool computed = false; // from the base tables; otherwise carried over from the decree in force
 };
 
 struct PayInputs {
@@ -102,6 +103,51 @@ struct PayInputs {
 // (empty when the group or employment type is not a number, or the type is
 // not on the payroll).
 std::vector<PayItem> ComputePayItems(Connection &c, const PayInputs &inputs);
+
+// The pay computation itself, on facts read as at the decree's start date
+// (SpCalMazaya reads them from the base tables and the employee's file; the
+// sample data gives the same facts from its own tables):
+//   base wage       = the wage row's mozd
+//   job allowance   = mozd x darsad / 100 when darsad is set, else FogholAdeShoghl
+//   seniority       = step x paye (the seniority item is a site preference)
+//   rank            = rank x Emtiaz x Zarib when both are set, else rank x Rotbe
+//   child allowance = entitled children x the child rate of the employment type
+//   housing         = the married or the single housing parameter
+//   goods           = the goods parameter
+//   marriage        = the marriage parameter, married employees only
+// Married means marital status 1 with the wedding date (when known) on or
+// before the start date. Whole rials; every rounding is half to even.
+struct PayFacts {
+    bool hasWage = false; // a base-wage row applies on the date
+    qint64 mozd = 0, fogholAdeShoghl = 0, paye = 0, rotbe = 0;
+    double darsad = 0, emtiaz = 0, zarib = 0;
+    qint64 step = 0, rank = 0;
+    int seniorityItem = 5;
+    bool hasChildRate = false;
+    int childItem = PayItemCode::Child;
+    qint64 childRate = 0;
+    int entitledChildren = 0;
+    bool married = false;
+    qint64 housingMarried = 0, housingSingle = 0, goods = 0, marriage = 0; // parameter values on the date
+};
+// The computed items, item code -> amount.
+std::vector<std::pair<int, qint64>> ComputedPayAmounts(const PayFacts &facts);
+// Marital status 1 on `date` (yyyymmdd): married, and the wedding (yyyymmdd,
+// '' when unknown) not after the date.
+bool MarriedOn(int maritalStatus, const QString &weddingDate, const QString &date);
+
+// The what-if of the payroll office: the pay items of `person` for a decree
+// starting on `date` (yyyymmdd). Group, rank, step and employment type not
+// given (empty) are those of the employee's latest salary decree on or
+// before the date (else the earliest one). Empty without any of them.
+struct PayWhatIf {
+    PayInputs inputs;          // as used
+    std::vector<PayItem> items; // every item, amount 0 included
+    qint64 total = 0;
+    QString error;             // why nothing could be computed
+};
+PayWhatIf ComputePayWhatIf(Connection &c, qint64 person, const QString &date, const QString &group = QString(),
+                           const QString &rank = QString(), const QString &step = QString(), const QString &employment = QString());
 
 // Replaces the decree's items with these (item id, amount as typed); an
 // amount that is empty or 0 gets no row; one that is not a whole number is

@@ -3,17 +3,12 @@
 // CheckHokmAdd (is a month still open), spHokmNoGen (decree numbers) and
 // SpCalMazaya (the pay computation).
 //
-// Pay computation (SpCalMazaya), for a decree starting on D:
-//   base wage        = Mozd_E_Shoghl.mozd of the employment type and group, latest row dated on or before D
-//   job allowance    = its FogholAdeShoghl, or mozd x darsad / 100 when darsad is set
-//   seniority        = step x Mozd_E_Shoghl.paye
-//   rank             = rank x Emtiaz x Zarib when both are set, else rank x Rotbe
-//   child allowance  = children born by D x HaghEOlad.MyValue of the employment type on D
-//   housing          = ParamValues on D of ParamidFormaskan1 (married) or ParamidFormaskan2 (other)
-//   goods allowance  = ParamValues on D of ParamidKalaBon
-//   marriage         = ParamValues on D of ParamidTaahol, married employees only
-//   any other item   = its amount on the employee's latest salary decree on or before D
-// Whole rials; every rounding is half to even.
+// Pay computation (SpCalMazaya), for a decree starting on D: the facts as
+// at D (the wage row of the employment type and group dated on or before D,
+// the child rate of the type on D, the children entitled on D, marital
+// status on D, the parameter values on D) go through ComputedPayAmounts
+// (decreerules.h); any other item is its amount on the employee's latest
+// salary decree on or before D.
 
 #include "calendar/shamsi.h"
 #include "db/connection.h"
@@ -123,14 +118,15 @@ struct StoredDecree {
     qint64 person = 0;
     QString start;
     int isPersonel = 0;
+    QString number;
 };
 
 StoredDecree storedDecree(Connection &c, qint64 id)
 {
-    const RowSet r = c.rows(QStringLiteral("SELECT PersonelID, DateStart, IsPersonel FROM Ahkam WHERE AhkamId = ?"), {id});
+    const RowSet r = c.rows(QStringLiteral("SELECT PersonelID, DateStart, IsPersonel, Hokm_No FROM Ahkam WHERE AhkamId = ?"), {id});
     if (r.isEmpty())
         throw refused(QStringLiteral("حكم با شماره رديف %1 يافت نشد.").arg(id));
-    return {r.value(0, 0).toLongLong(), r.value(0, 1).toString(), r.value(0, 2).toInt()};
+    return {r.value(0, 0).toLongLong(), r.value(0, 1).toString(), r.value(0, 2).toInt(), r.value(0, 3).toString()};
 }
 
 // What the payroll has already used may not change under it.
@@ -152,6 +148,31 @@ void checkNoTwin(Connection &c, qint64 person, const QString &start, qint64 exce
         throw refused(QStringLiteral("براي اين پرسنل حكم ديگري با همين تاريخ شروع ثبت شده است."));
 }
 
+// The next decree number of `year` ("1404/57"). The counter row is locked
+// by its update until the caller's transaction ends, so two workstations
+// never draw the same number, and a transaction that is rolled back gives
+// its number back.
+QString drawNumber(Connection &c, int year)
+{
+    // The row of the year starts above every number already given that year
+    // (decrees typed in by hand or brought over from elsewhere).
+    const QString prefix = QString::number(year) + QLatin1Char('/');
+    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM HokmNumbers WHERE HokmYear = ?"), {year}).toInt() == 0) {
+        qint64 highest = 0;
+        const RowSet given = c.rows(QStringLiteral("SELECT Hokm_No FROM Ahkam WHERE Hokm_No LIKE ?"), {prefix + QLatin1Char('%')});
+        for (const QVariantList &row : given.rows) {
+            bool ok = false;
+            const qint64 n = AsciiDigits(row.value(0).toString().mid(prefix.size()).trimmed()).toLongLong(&ok);
+            if (ok)
+                highest = std::max(highest, n);
+        }
+        c.exec(QStringLiteral("INSERT INTO HokmNumbers (HokmYear, LastNo) VALUES (?, ?) ON CONFLICT (HokmYear) DO NOTHING"), {year, highest});
+    }
+    c.exec(QStringLiteral("UPDATE HokmNumbers SET LastNo = LastNo + 1 WHERE HokmYear = ?"), {year});
+    const qint64 number = c.scalar(QStringLiteral("SELECT LastNo FROM HokmNumbers WHERE HokmYear = ?"), {year}).toLongLong();
+    return prefix + QString::number(number);
+}
+
 int insertDecree(ProcedureCall &call)
 {
     Connection &c = call.connection();
@@ -162,6 +183,13 @@ int insertDecree(ProcedureCall &call)
         throw refused(QStringLiteral("پرسنل با کد %1 يافت نشد.").arg(person));
     checkOpen(c, start, QStringLiteral("تاريخ حکم کوچکتر از ماه محاسبه کارکرد است."));
     checkNoTwin(c, person, start, 0);
+    // A new decree gets its number here, inside the save's transaction: a
+    // save that fails leaves no number used. A number given by the caller
+    // (decrees brought over from elsewhere) is kept.
+    if (values.at(4).toString().trimmed().isEmpty()) {
+        const QString issued = values.at(3).toString();
+        values[4] = drawNumber(c, (issued.isEmpty() ? TodayShamsi(QStringLiteral("LONG")) : issued).left(4).toInt());
+    }
     // The salary decree, then its companion personnel decree.
     const qint64 id = insertRow(c, values, 0);
     insertRow(c, values, 1);
@@ -180,6 +208,8 @@ int updateDecree(ProcedureCall &call)
         throw refused(QStringLiteral("پرسنل حكم را نمي توان تغيير داد."));
     checkOpen(c, values.at(1).toString(), QStringLiteral("تاريخ حکم کوچکتر از ماه محاسبه کارکرد است."));
     checkNoTwin(c, before.person, values.at(1).toString(), id);
+    // A decree keeps the number it was issued with, whatever the caller sends.
+    values[4] = before.number;
 
     QStringList sets;
     for (const char *n : kDecreeColumns)
@@ -235,24 +265,9 @@ int hokmNoGen(ProcedureCall &call)
     Connection &c = call.connection();
     const QString today = storedDate(call.in(2));
     const int year = (today.isEmpty() ? TodayShamsi(QStringLiteral("LONG")) : today).left(4).toInt();
-    // The row of the year starts above every number already given that year
-    // (decrees typed in by hand or brought over from elsewhere).
-    const QString prefix = QString::number(year) + QLatin1Char('/');
-    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM HokmNumbers WHERE HokmYear = ?"), {year}).toInt() == 0) {
-        qint64 highest = 0;
-        const RowSet given = c.rows(QStringLiteral("SELECT Hokm_No FROM Ahkam WHERE Hokm_No LIKE ?"), {prefix + QLatin1Char('%')});
-        for (const QVariantList &row : given.rows) {
-            bool ok = false;
-            const qint64 n = AsciiDigits(row.value(0).toString().mid(prefix.size()).trimmed()).toLongLong(&ok);
-            if (ok)
-                highest = std::max(highest, n);
-        }
-        c.exec(QStringLiteral("INSERT INTO HokmNumbers (HokmYear, LastNo) VALUES (?, ?) ON CONFLICT (HokmYear) DO NOTHING"), {year, highest});
-    }
-    c.exec(QStringLiteral("UPDATE HokmNumbers SET LastNo = LastNo + 1 WHERE HokmYear = ?"), {year});
-    const qint64 number = c.scalar(QStringLiteral("SELECT LastNo FROM HokmNumbers WHERE HokmYear = ?"), {year}).toLongLong();
-    call.out(3, prefix + QString::number(number));
-    return static_cast<int>(number);
+    const QString number = drawNumber(c, year);
+    call.out(3, number);
+    return number.mid(number.indexOf(QLatin1Char('/')) + 1).toInt();
 }
 
 // ---- the pay computation ----
@@ -281,7 +296,8 @@ int calMazaya(ProcedureCall &call)
 {
     Connection &c = call.connection();
     RowSet out;
-    out.columns = QStringList{QStringLiteral("mazValId"), QStringLiteral("MazValue"), QStringLiteral("MazayaName"), QStringLiteral("Typemazid")};
+    out.columns = QStringList{QStringLiteral("mazValId"), QStringLiteral("MazValue"), QStringLiteral("MazayaName"), QStringLiteral("Typemazid"),
+                              QStringLiteral("IsComputed")};
     const std::optional<qint64> person = wholeNumber(call.text(1));
     const std::optional<qint64> group = wholeNumber(call.text(2));
     const std::optional<qint64> employment = wholeNumber(call.text(3));
@@ -299,34 +315,41 @@ int calMazaya(ProcedureCall &call)
         return 0;
     }
 
-    QHash<int, qint64> amount;
+    PayFacts facts;
+    facts.step = step;
+    facts.rank = rank;
     const RowSet wage = c.rows(QStringLiteral("SELECT mozd, darsad, FogholAdeShoghl, paye, Rotbe, Emtiaz, Zarib FROM Mozd_E_Shoghl "
                                               "WHERE StekhdamID = ? AND Groupid = ? AND dateActive <= ? ORDER BY dateActive DESC LIMIT 1"),
                                {*employment, *group, date});
     if (!wage.isEmpty()) {
-        const qint64 mozd = wage.value(0, 0).toLongLong();
-        const qint64 percentHundredths = RoundHalfEven(wage.value(0, 1).toDouble() * 100.0);
-        amount[PayItemCode::BaseWage] = mozd;
-        amount[PayItemCode::JobAllowance] = percentHundredths > 0 ? RoundHalfEven(mozd * percentHundredths, 10000) : wage.value(0, 2).toLongLong();
-        const double score = wage.value(0, 5).toDouble(), coefficient = wage.value(0, 6).toDouble();
-        amount[PayItemCode::Rank] = score > 0 && coefficient > 0 ? RoundHalfEven(rank * score * coefficient) : rank * wage.value(0, 4).toLongLong();
-        const int seniority = PreferenceNumber(c, QStringLiteral("PkMazForSanavatJari"), 5).toInt();
-        amount[seniority] = step * wage.value(0, 3).toLongLong();
+        facts.hasWage = true;
+        facts.mozd = wage.value(0, 0).toLongLong();
+        facts.darsad = wage.value(0, 1).toDouble();
+        facts.fogholAdeShoghl = wage.value(0, 2).toLongLong();
+        facts.paye = wage.value(0, 3).toLongLong();
+        facts.rotbe = wage.value(0, 4).toLongLong();
+        facts.emtiaz = wage.value(0, 5).toDouble();
+        facts.zarib = wage.value(0, 6).toDouble();
+        facts.seniorityItem = PreferenceNumber(c, QStringLiteral("PkMazForSanavatJari"), 5).toInt();
     }
     const RowSet child = c.rows(QStringLiteral("SELECT mazayaid, MyValue FROM HaghEOlad WHERE StekhdamID = ? AND Activedate <= ? "
                                                "ORDER BY Activedate DESC LIMIT 1"),
                                 {*employment, date});
     if (!child.isEmpty()) {
-        const qint64 children = c.scalar(QStringLiteral("SELECT COUNT(*) FROM Family WHERE Personelid = ? AND Relation = 3 AND (BirthDate = '' OR BirthDate <= ?)"),
-                                         {*person, date})
-                                    .toLongLong();
-        amount[child.value(0, 0).toInt()] = children * child.value(0, 1).toLongLong();
+        facts.hasChildRate = true;
+        facts.childItem = child.value(0, 0).toInt();
+        facts.childRate = child.value(0, 1).toLongLong();
+        facts.entitledChildren = EntitledChildrenOn(c, *person, date);
     }
-    const bool married = c.scalar(QStringLiteral("SELECT VazeaitFamilly FROM personel WHERE Personelid = ?"), {*person}).toInt() == 1;
-    amount[PayItemCode::Housing] =
-        parameterOn(c, PreferenceNumber(c, married ? QStringLiteral("ParamidFormaskan1") : QStringLiteral("ParamidFormaskan2"), married ? 1 : 2).toInt(), date);
-    amount[PayItemCode::Goods] = parameterOn(c, PreferenceNumber(c, QStringLiteral("ParamidKalaBon"), 3).toInt(), date);
-    amount[PayItemCode::Marriage] = married ? parameterOn(c, PreferenceNumber(c, QStringLiteral("ParamidTaahol"), 4).toInt(), date) : 0;
+    const RowSet family = c.rows(QStringLiteral("SELECT VazeaitFamilly, WeddingDate FROM personel WHERE Personelid = ?"), {*person});
+    facts.married = !family.isEmpty() && MarriedOn(family.value(0, 0).toInt(), family.value(0, 1).toString(), date);
+    facts.housingMarried = parameterOn(c, PreferenceNumber(c, QStringLiteral("ParamidFormaskan1"), 1).toInt(), date);
+    facts.housingSingle = parameterOn(c, PreferenceNumber(c, QStringLiteral("ParamidFormaskan2"), 2).toInt(), date);
+    facts.goods = parameterOn(c, PreferenceNumber(c, QStringLiteral("ParamidKalaBon"), 3).toInt(), date);
+    facts.marriage = parameterOn(c, PreferenceNumber(c, QStringLiteral("ParamidTaahol"), 4).toInt(), date);
+    QHash<int, qint64> amount;
+    for (const auto &[item, value] : ComputedPayAmounts(facts))
+        amount.insert(item, value);
 
     // Items set by hand carry over from the decree in force.
     QHash<int, qint64> carried;
@@ -342,7 +365,7 @@ int calMazaya(ProcedureCall &call)
     for (const QVariantList &item : catalogue.rows) {
         const int id = item.value(0).toInt();
         const qint64 value = amount.contains(id) ? amount.value(id) : carried.value(id, 0);
-        out.rows << QVariantList{id, value, item.value(1).toString().left(60), item.value(2).toInt()};
+        out.rows << QVariantList{id, value, item.value(1).toString().left(60), item.value(2).toInt(), amount.contains(id) ? 1 : 0};
     }
     call.setRows(out);
     return 0;

@@ -86,6 +86,38 @@ std::optional<RuleMessage> ReEmploymentBan(Connection &connection, const QString
     return RuleMessage{QStringLiteral("هشدار سيستم "), text};
 }
 
+bool ChildAllowanceEntitled(const ChildAllowanceFacts &child, const QString &date)
+{
+    if (!child.insuranceFlag || !child.supported || child.birthDate.isEmpty() || date.isEmpty() || child.birthDate > date)
+        return false;
+    const std::optional<int> age = ShamsiDaysBetween(child.birthDate, date);
+    if (!age)
+        return false;
+    if (*age <= kChildAllowanceAgeDays)
+        return true;
+    return child.certificate && !child.certificateDate.isEmpty() && child.certificateDate >= date;
+}
+
+int EntitledChildrenOn(Connection &connection, qint64 personelId, const QString &date)
+{
+    const RowSet rows = connection.rows(QStringLiteral("SELECT p.flagBimehOlad, f.BirthDate, f.IsTakafol, f.govahi18, f.dategovahi18 "
+                                                       "FROM Family f INNER JOIN personel p ON p.Personelid = f.Personelid "
+                                                       "WHERE f.Personelid = ? AND f.Relation = 3"),
+                                        {personelId});
+    int count = 0;
+    for (const QVariantList &row : rows.rows) {
+        ChildAllowanceFacts child;
+        child.insuranceFlag = row.value(0).toInt() == 1;
+        child.birthDate = row.value(1).toString().trimmed();
+        child.supported = row.value(2).toInt() == 1;
+        child.certificate = row.value(3).toInt() == 1;
+        child.certificateDate = row.value(4).toString().trimmed();
+        if (ChildAllowanceEntitled(child, date))
+            ++count;
+    }
+    return count;
+}
+
 bool NationalCodeCheckDigitOk(const QString &codeMelli)
 {
     const QString code = NormalisedCodeMelli(codeMelli);

@@ -55,6 +55,27 @@ LedgerCodeResult PersonnelLedgerCode(const QString &personnelNumber, const QStri
 // match: a banned former employee's own record may still be corrected.
 std::optional<RuleMessage> ReEmploymentBan(Connection &connection, const QString &codeMelli, qint64 ownPersonelId = 0);
 
+// ---- Child allowance ---------------------------------------------------------------
+//
+// A child (dependant of relation 3) draws the child allowance on a date when
+// the employee has the 720-day insurance flag (flagBimehOlad), the child is
+// supported (IsTakafol), was born by that date, and is at most 6570 days
+// (18 years) old then, or older with a study certificate (govahi18) valid on
+// that date (dategovahi18 not before it). A child without a birth date is not
+// counted: the age limit cannot be checked. The login-time warning about
+// children over 18 lists exactly the children this rule stops counting.
+inline constexpr int kChildAllowanceAgeDays = 6570;
+struct ChildAllowanceFacts {
+    bool insuranceFlag = false; // the employee's flagBimehOlad
+    QString birthDate;          // yyyymmdd
+    bool supported = false;     // IsTakafol
+    bool certificate = false;   // govahi18
+    QString certificateDate;    // dategovahi18, yyyymmdd
+};
+bool ChildAllowanceEntitled(const ChildAllowanceFacts &child, const QString &date);
+// The employee's children entitled on `date` (yyyymmdd).
+int EntitledChildrenOn(Connection &connection, qint64 personelId, const QString &date);
+
 // ---- National codes ------------------------------------------------------------------
 //
 // The check digit of an Iranian national code: with digits d1..d10,
