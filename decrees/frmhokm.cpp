@@ -310,6 +310,7 @@ void FrmHokm::buildItemView()
         {u"MazayaId->MazayaName", u"DataCombo", 0, u"عنوان"},
         {u"RiyalMazaya", u"TextBox", 0, u"مبلغ(ريال)"},
     });
+    dv.Fields(QStringLiteral("RiyalMazaya"))->Format = QStringLiteral("#,##0");
     dv.setEditInGrid(false);
     dv.setSQLOrderBy(QStringLiteral("MazayaAhkam.RiyalMazaya DESC"));
     dv.setSQLWhere(QStringLiteral("MazayaAhkam.AhkamId = ?"), {0});
@@ -348,8 +349,24 @@ void FrmHokm::hookControls()
         for (QWidget *box : end->findChildren<QWidget *>())
             box->installEventFilter(this);
     }
-    // The issue date is the server's; the end date is set by leaving its box.
+    // The issue date is the server's; the number is given when a new decree
+    // is saved and never changes after.
     m_dvHokm->setControlLocked(QStringLiteral("DateSodoor"), true);
+    m_dvHokm->setControlLocked(QStringLiteral("Hokm_No"), true);
+    // The computed items follow the start date: a decree is priced at the
+    // base tables of its own start.
+    if (auto *start = qobject_cast<ShamsiD *>(fieldControl(QStringLiteral("DateStart"))))
+        connect(start, &ShamsiD::dateTextChanged, this, [this] {
+            if (editing() && !m_fgMazaya->isHidden())
+                UpdateComputedItems();
+        });
+    // Typed amounts are shown grouped like the computed ones.
+    connect(m_fgMazaya, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if (item->column() != ColAmount)
+            return;
+        if (const std::optional<qint64> v = ParseAmount(item->text()))
+            item->setText(FormatThousands(*v));
+    });
 }
 
 bool FrmHokm::eventFilter(QObject *watched, QEvent *event)
@@ -365,7 +382,7 @@ bool FrmHokm::eventFilter(QObject *watched, QEvent *event)
         }
         for (const char *f : {"Rotbeh", "Rotbeh_New", "Paye", "StekhdamID"})
             if (watched == fieldControl(QLatin1String(f)))
-                FillPayItemGrid();
+                UpdateComputedItems();
     }
     if (focusIn && editing()) {
         const struct {
@@ -634,12 +651,13 @@ void FrmHokm::FillPayItemGrid()
         ShowMessage(e.userMessage(), MsgCritical, MessageTitle::Error);
         return;
     }
+    m_pricedAt = in.date;
     m_fgMazaya->setRowCount(static_cast<int>(items.size()));
     for (int r = 0; r < static_cast<int>(items.size()); ++r) {
         const PayItem &item = items[static_cast<size_t>(r)];
         auto *name = new QTableWidgetItem(item.name);
         name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        auto *amount = new QTableWidgetItem(QString::number(item.amount));
+        auto *amount = new QTableWidgetItem(FormatThousands(item.amount));
         amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         // Computed items are not typed over.
         if (item.type == 2)
@@ -655,6 +673,42 @@ void FrmHokm::FillPayItemGrid()
         m_fgMazaya->setItem(r, ColType, type);
         m_fgMazaya->setItem(r, ColId, id);
     }
+}
+
+void FrmHokm::UpdateComputedItems()
+{
+    const qint64 person = chosenEmployee();
+    const QString group = textOf(QStringLiteral("Rotbeh")).trimmed();
+    const QVariant type = valueOf(QStringLiteral("StekhdamID"));
+    if (person <= 0 || group.isEmpty() || !isNumber(type) || m_fgMazaya->rowCount() == 0) {
+        FillPayItemGrid();
+        return;
+    }
+    PayInputs in;
+    in.person = person;
+    in.group = group;
+    in.employment = type.toString();
+    in.step = textOf(QStringLiteral("Paye"));
+    in.rank = textOf(QStringLiteral("Rotbeh_New"));
+    in.date = textOf(QStringLiteral("DateStart"));
+    std::vector<PayItem> items;
+    try {
+        items = ComputePayItems(m_c, in);
+    } catch (const DbError &e) {
+        ShowMessage(e.userMessage(), MsgCritical, MessageTitle::Error);
+        return;
+    }
+    bool same = static_cast<int>(items.size()) == m_fgMazaya->rowCount();
+    for (int r = 0; same && r < m_fgMazaya->rowCount(); ++r)
+        same = m_fgMazaya->item(r, ColId) && m_fgMazaya->item(r, ColId)->text().toInt() == items[static_cast<size_t>(r)].id;
+    if (!same) {
+        FillPayItemGrid();
+        return;
+    }
+    for (int r = 0; r < m_fgMazaya->rowCount(); ++r)
+        if (items[static_cast<size_t>(r)].computed)
+            m_fgMazaya->item(r, ColAmount)->setText(FormatThousands(items[static_cast<size_t>(r)].amount));
+    m_pricedAt = in.date;
 }
 
 std::vector<std::pair<int, QString>> FrmHokm::payItemsOnGrid() const
@@ -701,16 +755,6 @@ void FrmHokm::leaveEndDate()
     const QString start = textOf(QStringLiteral("DateStart")), end = textOf(QStringLiteral("DateEnd"));
     if (start.isEmpty() || end.isEmpty())
         return;
-    const qint64 person = chosenEmployee();
-    try {
-        const QString number = NewDecreeNumber(m_c, person);
-        setValueOf(QStringLiteral("Hokm_No"), number);
-        if (auto *box = qobject_cast<QLineEdit *>(fieldControl(QStringLiteral("Hokm_No"))))
-            box->setText(number);
-        m_dvHokm->setControlLocked(QStringLiteral("Hokm_No"), true);
-    } catch (const DbError &e) {
-        ShowMessage(e.userMessage(), MsgCritical, MessageTitle::Error);
-    }
     const std::optional<ShamsiDate> s = ParseShamsiDate(start), e = ParseShamsiDate(end);
     if (s && e && ShamsiStorageText(*e) < ShamsiStorageText(*s)) {
         ShowMessage(QStringLiteral("تاريخ پايان كوچكتر از تاريخ شروع ميباشد."), MsgCritical, MessageTitle::Error);
@@ -822,6 +866,10 @@ void FrmHokm::onCommandClick(int command, bool &cancel)
     }
 
     if (save) {
+        // The computed items as at the start date being saved, when they
+        // were priced at another date (amounts typed after pricing stay).
+        if (textOf(QStringLiteral("DateStart")) != m_pricedAt)
+            UpdateComputedItems();
         // A decree and its pay items go together: a decree without any
         // amount is kept only when the user wants it so, and a payroll
         // decree being edited may not lose all its items.
@@ -910,7 +958,6 @@ void FrmHokm::onAfterCommandClick(int command)
         m_fgMazaya->setRowCount(0);
         m_deletePayFrom.clear();
         liftFocusLimits();
-        m_dvHokm->setControlLocked(QStringLiteral("Hokm_No"), false);
         if (command == CmdSave) {
             // The list again, newest first, with the saved decree on top.
             m_dvHokm->Refresh();

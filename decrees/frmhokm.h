@@ -61,14 +61,19 @@ public:
     bool chooseEmployee(qint64 personelId);
     qint64 chosenEmployee() const;
 
-    // Recomputes the pay-item grid from the employee, group, step, rank and
-    // employment type on screen.
+    // Recomputes the pay-item grid from the employee, group, step, rank,
+    // employment type and start date on screen (an empty start date prices
+    // at today until one is typed).
     void FillPayItemGrid();
+    // The computed items again for what is on screen now (the start date
+    // moved, the group changed, ...); amounts typed into the other items
+    // stay. The whole grid is filled again when its items differ.
+    void UpdateComputedItems();
     // The post-permanence offer for the current employee (true when shown
     // and accepted; the grid's post-permanence row then holds the amount).
     bool OfferPostPermanence();
-    // What leaving the end-date box does: the decree number, and an end
-    // before the start emptied.
+    // What leaving the end-date box does: an end before the start is
+    // emptied. (The number is given when a new decree is saved.)
     void leaveEndDate();
     // The grid's (item, amount as typed) rows.
     std::vector<std::pair<int, QString>> payItemsOnGrid() const;
@@ -122,6 +127,7 @@ private:
     QCheckBox *m_chkUnActive = nullptr;
     QComboBox *m_dcbpid = nullptr;
     QCompleter *m_completer = nullptr;
+    QString m_pricedAt; // the start date the grid's computed items are for
     QStringListModel *m_employeeKeys = nullptr;
     QWidget *m_picGrid = nullptr, *m_picDetails = nullptr, *m_picCommand = nullptr, *m_picNavigation = nullptr;
     QTabWidget *m_tab = nullptr;

@@ -263,15 +263,16 @@ private Q_SLOTS:
         QVERIFY(child >= 0 && transport >= 0 && base >= 0);
         QVERIFY(!(grid->item(child, FrmHokm::ColAmount)->flags() & Qt::ItemIsEditable));
         QVERIFY(grid->item(transport, FrmHokm::ColAmount)->flags() & Qt::ItemIsEditable);
-        QCOMPARE(grid->item(base, FrmHokm::ColAmount)->text(),
-                 m_c->scalar(QStringLiteral("SELECT RiyalMazaya FROM MazayaAhkam WHERE AhkamId = ? AND MazayaId = 1"), {latest.value(0, 0)}).toString());
+        QCOMPARE(grid->item(base, FrmHokm::ColAmount)->text(), // grouped by thousands as the totals are
+                 FormatThousands(m_c->scalar(QStringLiteral("SELECT RiyalMazaya FROM MazayaAhkam WHERE AhkamId = ? AND MazayaId = 1"), {latest.value(0, 0)})));
 
         const QString start = m_year + QStringLiteral("0901");
         completeNewDecree(w, start);
-        const QString number = w.decrees().Fields(QStringLiteral("Hokm_No"))->Value().toString();
-        QVERIFY(number.startsWith(m_year + QLatin1Char('/')));
+        QVERIFY(w.decrees().Fields(QStringLiteral("Hokm_No"))->Value().toString().isEmpty()); // given on save
         grid->item(transport, FrmHokm::ColAmount)->setText(QStringLiteral("777000"));
         QVERIFY2(w.decrees().Save(), qPrintable(m_messages.join(QLatin1Char('|'))));
+        const QString number = w.decrees().Fields(QStringLiteral("Hokm_No"))->Value().toString();
+        QVERIFY(number.startsWith(m_year + QLatin1Char('/')));
         QVERIFY(w.topStrip()->isEnabled());
         QVERIFY(w.payGrid()->isHidden());
 
@@ -528,7 +529,7 @@ private Q_SLOTS:
         QVERIFY(w.chooseEmployee(person));
         QVERIFY(w.decrees().AddNew());
         completeNewDecree(w, today);
-        QCOMPARE(w.payGrid()->item(rowOfItem(w.payGrid(), 8), FrmHokm::ColAmount)->text(), QStringLiteral("150010"));
+        QCOMPARE(w.payGrid()->item(rowOfItem(w.payGrid(), 8), FrmHokm::ColAmount)->text(), QStringLiteral("150,010"));
         QVERIFY2(w.decrees().Save(), qPrintable(m_messages.join(QLatin1Char('|'))));
         QVERIFY(m_questions.value(0).startsWith(QStringLiteral("از دريافت حق پست پرسنل ")));
         QVERIFY(m_questions.value(0).contains(QStringLiteral("  400 روز مي گذرد. \nآيا مايل به برقراري ماندگاري پست مي باشيد ؟")));
