@@ -6,6 +6,7 @@
 #include "db/backup.h"
 #include "db/connection.h"
 #include "db/provision.h"
+#include "decrees/decreerules.h"
 #include "orgchart/orgchartdraw.h"
 #include "personnel/personnelrules.h"
 #include "report/layoutformat.h"
@@ -75,6 +76,10 @@ const char *kUsage =
     "  user verify CODE [--location SN] --password-stdin\n"
     "                     run the program's login checks for the user: exit 0, or 1 with the\n"
     "                     message the program would show\n"
+    "  decree compute --employee P --date YYYYMMDD [--group G] [--rank R] [--step S] [--type T]\n"
+    "                     the pay items and total the pay computation gives the employee for a decree\n"
+    "                     starting on the date (what is not given is taken from the employee's latest\n"
+    "                     salary decree on or before it): item code, name and amount, tab-separated\n"
     "  check national-codes\n"
     "                     list the employees and dependants whose stored national code fails the\n"
     "                     length or check-digit rule: kind, key (employee number or dependant row),\n"
@@ -727,6 +732,28 @@ int run(const QStringList &argv)
         if (!(pdf ? WriteOrgChartPdf(chart, file, &error) : WriteOrgChartSvg(chart, file, &error)))
             return fail(error);
         progress(QStringLiteral("orgchart: %1 unit(s) written to %2").arg(units.size()).arg(file));
+        return 0;
+    }
+    if (command == QLatin1String("decree")) {
+        if (a.words.size() != 1 || a.words.at(0) != QLatin1String("compute"))
+            return fail(QStringLiteral("usage: decree compute --employee P --date YYYYMMDD [--group G] [--rank R] [--step S] [--type T]"));
+        bool ok = false;
+        const qint64 person = a.values.value(QStringLiteral("--employee")).toLongLong(&ok);
+        if (!ok || !a.values.contains(QStringLiteral("--date")))
+            return fail(QStringLiteral("decree compute needs --employee P and --date YYYYMMDD"));
+        auto personnel = provisioning::open(*target, DatabaseKind::Personnel);
+        RegisterDecreeProcedures();
+        const PayWhatIf w = ComputePayWhatIf(*personnel, person, a.values.value(QStringLiteral("--date")), a.values.value(QStringLiteral("--group")),
+                                             a.values.value(QStringLiteral("--rank")), a.values.value(QStringLiteral("--step")),
+                                             a.values.value(QStringLiteral("--type")));
+        if (!w.error.isEmpty())
+            return fail(w.error);
+        std::printf("employee\t%lld\ndate\t%s\ngroup\t%s\nrank\t%s\nstep\t%s\ntype\t%s\n", static_cast<long long>(person),
+                    qPrintable(w.inputs.date), qPrintable(w.inputs.group), qPrintable(w.inputs.rank), qPrintable(w.inputs.step),
+                    qPrintable(w.inputs.employment));
+        for (const PayItem &item : w.items)
+            std::printf("%d\t%s\t%lld\n", item.id, qPrintable(item.name), static_cast<long long>(item.amount));
+        std::printf("total\t\t%lld\n", static_cast<long long>(w.total));
         return 0;
     }
     if (command == QLatin1String("check")) {

@@ -2,6 +2,8 @@
 
 #include "calendar/shamsi.h"
 #include "db/connection.h"
+#include "decrees/decreerules.h"
+#include "personnel/personnelrules.h"
 
 #include <QElapsedTimer>
 #include <QSqlError>
@@ -168,6 +170,22 @@ qint64 childAllowance(int year) { return money(minimumWage(year) / 10); }
 qint64 marriageAllowance(int year) { return money(minimumWage(year) * 5 / 100); }
 qint64 responsibilityAllowance(int year, int level) { return money(minimumWage(year) * level * 8 / 100); }
 qint64 transportAllowance(int year) { return money(minimumWage(year) * 3 / 100); }
+
+// Hourly staff (employment type 12) are paid by the hour: their wage rows
+// hold the monthly figures over 220 hours, in whole rials.
+constexpr int kHourlyType = 12;
+constexpr int kFirstPayYear = 1360; // the earliest hire year; base tables start there
+constexpr int kStepCap = 30;        // the highest step (one a year of service)
+struct WageRow {
+    qint64 mozd, job, paye;
+};
+WageRow wageRow(int type, int year, int group)
+{
+    const WageRow monthly{baseWage(year, group), jobAllowance(year, group), seniorityPerYear(year)};
+    if (type != kHourlyType)
+        return monthly;
+    return {(monthly.mozd + 110) / 220, (monthly.job + 110) / 220, (monthly.paye + 110) / 220};
+}
 
 // ---- national codes -----------------------------------------------------------------
 
@@ -812,18 +830,19 @@ void buildReference(Connection &c, Reference &ref, const QString &user)
         detail.exec();
     }
 
-    // Base pay tables of the last four years.
+    // Base pay tables of every year a decree can start in.
     {
         Statement wage(c, QStringLiteral("INSERT INTO Mozd_E_Shoghl (StekhdamID, dateActive, Groupid, mozd, darsad, FogholAdeShoghl, "
                                          "nerkhsanavat, paye, Rotbe, nerkhrotbe, Emtiaz, Zarib, userid_name) "
                                          "VALUES (?, ?, ?, ?, 0, ?, 0, ?, 0, 0, 0, 0, ?)"));
         Statement child(c, QStringLiteral("INSERT INTO HaghEOlad (StekhdamID, Activedate, mazayaid, MyValue, userid_name) VALUES (?, ?, 2, ?, ?)"));
         Statement param(c, QStringLiteral("INSERT INTO ParamValues (ParamId, StartDate, EndDate, ParamValue) VALUES (?, ?, ?, ?)"));
-        for (int y = ref.year - 3; y <= ref.year; ++y) {
+        for (int y = kFirstPayYear; y <= ref.year; ++y) {
             const QString from = dateText(yearStart(y));
             for (int type : ref.payrollTypes) {
                 for (int g = 1; g <= 20; ++g) {
-                    wage << type << from << g << baseWage(y, g) << jobAllowance(y, g) << seniorityPerYear(y) << user;
+                    const WageRow w = wageRow(type, y, g);
+                    wage << type << from << g << w.mozd << w.job << w.paye << user;
                     wage.exec();
                 }
                 child << type << from << childAllowance(y) << user;
@@ -1000,8 +1019,8 @@ private:
     }
     int randomCity() { return m_rnd.below(static_cast<int>(m_ref.cities.size())); }
 
-    void writeDecrees(qint64 id, int stekhdam, const std::vector<Decree> &decrees, qint64 leave, bool married, qint64 wedding,
-                      const std::vector<qint64> &children, bool transport, int taxCategory, int activity);
+    void writeDecrees(qint64 id, int stekhdam, const std::vector<Decree> &decrees, qint64 leave, int marital, qint64 wedding,
+                      const std::vector<ChildAllowanceFacts> &children, bool transport, int taxCategory, int activity);
     void writeContracts(qint64 id, int stekhdam, const Decree &last, qint64 hire, qint64 until, bool leaves);
 
     const Reference &m_ref;
@@ -1081,7 +1100,6 @@ void EmployeeWriter::write(int i)
             wedding = lastDay - 1;
     }
     std::vector<Relative> relatives;
-    std::vector<qint64> children;
     if (marital == 1) {
         const bool husband = gender == 1;
         relatives.push_back({2, r.pick(husband ? kMaleNames : kFemaleNames), husband ? r.pick(kFamilyNames) : r.pick(kFamilyNames),
@@ -1095,7 +1113,6 @@ void EmployeeWriter::write(int i)
         while (count-- > 0 && next < ref - 30) {
             const int g = r.percent(50) ? 1 : 0;
             relatives.push_back({3, r.pick(g ? kFemaleNames : kMaleNames), childFamily, childFather, next, g});
-            children.push_back(next);
             next += r.range(540, 2200);
         }
     } else if (r.percent(10)) {
@@ -1121,26 +1138,9 @@ void EmployeeWriter::write(int i)
     decrees.push_back({hire, KindHire, unit, post, section, group, 0});
     {
         const int lastYear = yearOf(lastDay);
-        const int wanted = r.weighted(std::array<int, 6>{8, 22, 25, 20, 15, 10}); // further decrees: 0..5
-        int available = lastYear - hireYear;                                      // years hireYear+1 .. lastYear
-        int need = std::min(available, active ? std::max(1, wanted) : wanted);
-        // Active employees always have the yearly decree of the reference
-        // year; the others are spread over the years in between.
-        const bool forceLast = active && need > 0;
-        int pool = available - (forceLast ? 1 : 0);
-        int choose = need - (forceLast ? 1 : 0);
+        // A decree in force for every year from the hire to the last day:
+        // the yearly decree at least, some years a promotion, a transfer, ...
         for (int y = hireYear + 1; y <= lastYear; ++y) {
-            bool take = false;
-            if (forceLast && y == lastYear)
-                take = true;
-            else if (pool > 0) {
-                take = r.below(pool) < choose;
-                --pool;
-                if (take)
-                    --choose;
-            }
-            if (!take)
-                continue;
             const qint64 start = yearStart(y);
             if (start > lastDay)
                 break;
@@ -1225,7 +1225,8 @@ void EmployeeWriter::write(int i)
         ++m_counts.inactive;
     }
 
-    // Dependants.
+    // Dependants (the children's allowance facts kept for the decrees).
+    std::vector<ChildAllowanceFacts> childFacts;
     for (const Relative &rel : relatives) {
         const int age = yearsBetween(rel.birth, ref);
         int madrak = 0;
@@ -1235,6 +1236,8 @@ void EmployeeWriter::write(int i)
             madrak = r.range(3, 8);
         const bool supported = rel.relation == 3 ? age < 18 || (rel.gender == 1 && r.percent(70)) : rel.relation == 2 ? gender == 0 : true;
         const bool certificate = rel.relation == 3 && age >= 18 && age < 25 && r.percent(40);
+        if (rel.relation == 3)
+            childFacts.push_back({(lastDay - hire) >= 720, dateText(rel.birth), supported, certificate, certificate ? dateText(yearEnd(Y)) : QString()});
         const QString relCode = nationalCode(r, m_dependantSerial++, true, m_codeOffset);
         m_family << id << rel.name << rel.family << dateText(rel.birth) << (yearOf(rel.birth) < 1368 ? QString::number(r.range(1, 99999)) : relCode)
                  << relCode << m_ref.cities[static_cast<size_t>(r.percent(70) ? homeCity : randomCity())].code
@@ -1302,7 +1305,7 @@ void EmployeeWriter::write(int i)
     const bool transport = r.percent(50);
     const int taxCategory = r.below(static_cast<int>(m_ref.taxCategoryIds.size()));
     const int activity = r.below(static_cast<int>(m_ref.activityIds.size()));
-    writeDecrees(id, stekhdam, decrees, active ? 0 : leave, marital == 1, wedding, children, transport, taxCategory, activity);
+    writeDecrees(id, stekhdam, decrees, active ? 0 : leave, marital, wedding, childFacts, transport, taxCategory, activity);
     if (hasContracts(stekhdam))
         writeContracts(id, stekhdam, current, hire, lastDay, !active);
 
@@ -1390,8 +1393,8 @@ void EmployeeWriter::write(int i)
     }
 }
 
-void EmployeeWriter::writeDecrees(qint64 id, int stekhdam, const std::vector<Decree> &decrees, qint64 leave, bool married, qint64 wedding,
-                                  const std::vector<qint64> &children, bool transport, int taxCategory, int activity)
+void EmployeeWriter::writeDecrees(qint64 id, int stekhdam, const std::vector<Decree> &decrees, qint64 leave, int marital, qint64 wedding,
+                                  const std::vector<ChildAllowanceFacts> &children, bool transport, int taxCategory, int activity)
 {
     Random &r = m_rnd;
     const QVariant noSecondment = nullInt();
@@ -1420,7 +1423,7 @@ void EmployeeWriter::writeDecrees(qint64 id, int stekhdam, const std::vector<Dec
             m_decree << id << dateText(d.start) << dateText(end) << dateText(issued) << number << d.kind << s(kDecreeTexts[text])
                      << unit.depid << m_ref.activityIds[static_cast<size_t>(activity)] << job
                      << m_ref.sections[static_cast<size_t>(d.section)] << stekhdam << d.group << std::min(5, 1 + d.years / 5)
-                     << std::min(30, d.years)
+                     << std::min(kStepCap, d.years)
                      << (seconded && k + 1 == decrees.size() ? QVariant(m_ref.secondmentIds[0]) : noSecondment)
                      << m_ref.taxCategoryIds[static_cast<size_t>(taxCategory)]
                      << m_ref.jobCategoryIds[static_cast<size_t>(post.category)] << personnel << m_user;
@@ -1430,23 +1433,31 @@ void EmployeeWriter::writeDecrees(qint64 id, int stekhdam, const std::vector<Dec
             ++m_counts.decrees;
         }
 
-        // Pay items of the salary decree (an item of amount 0 has no row).
-        int kids = 0;
-        for (qint64 born : children)
-            if (born <= d.start)
-                ++kids;
-        const bool marriedThen = married && wedding > 0 && wedding <= d.start;
-        const std::pair<int, qint64> items[] = {
-            {ItemBase, baseWage(y, d.group)},
-            {ItemChild, kids * childAllowance(y)},
-            {ItemHousing, marriedThen ? housingMarried(y) : housingSingle(y)},
-            {ItemGoods, goodsAllowance(y)},
-            {ItemSeniority, d.years * seniorityPerYear(y)},
-            {ItemJob, jobAllowance(y, d.group)},
-            {ItemResponsibility, post.rr >= 3 ? responsibilityAllowance(y, post.rr - 2) : 0},
-            {ItemMarriage, marriedThen ? marriageAllowance(y) : 0},
-            {ItemTransport, transport ? transportAllowance(y) : 0},
-        };
+        // Pay items of the salary decree, by the decree editor's own pay
+        // computation on the facts of the start date (an item of amount 0
+        // has no row); responsibility and transport are typed by hand.
+        const QString on = dateText(d.start);
+        PayFacts facts;
+        const WageRow w = wageRow(stekhdam, y, d.group);
+        facts.hasWage = true;
+        facts.mozd = w.mozd;
+        facts.fogholAdeShoghl = w.job;
+        facts.paye = w.paye;
+        facts.step = std::min(kStepCap, d.years);
+        facts.rank = std::min(5, 1 + d.years / 5);
+        facts.hasChildRate = true;
+        facts.childRate = childAllowance(y);
+        for (const ChildAllowanceFacts &child : children)
+            if (ChildAllowanceEntitled(child, on))
+                ++facts.entitledChildren;
+        facts.married = MarriedOn(marital, wedding > 0 ? dateText(wedding) : QString(), on);
+        facts.housingMarried = housingMarried(y);
+        facts.housingSingle = housingSingle(y);
+        facts.goods = goodsAllowance(y);
+        facts.marriage = marriageAllowance(y);
+        std::vector<std::pair<int, qint64>> items = ComputedPayAmounts(facts);
+        items.emplace_back(ItemResponsibility, post.rr >= 3 ? responsibilityAllowance(y, post.rr - 2) : 0);
+        items.emplace_back(ItemTransport, transport ? transportAllowance(y) : 0);
         for (const auto &item : items) {
             if (item.second <= 0)
                 continue;

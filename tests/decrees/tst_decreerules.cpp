@@ -142,18 +142,17 @@ private Q_SLOTS:
         QCOMPARE(FormatThousands(QVariant()), QString());
     }
 
-    // The computation gives every demo decree of active staff the amounts
-    // the demo stored from the same base tables.
+    // Every salary decree of the sample data, of present and former staff and
+    // of every year, carries the amounts the computation gives for its own
+    // start date (children counted by their entitlement on that date,
+    // marital status on that date, steps within the cap, hourly staff on
+    // hourly rates).
     void payComputationMatchesBaseTables()
     {
         const RowSet decrees = m_c->rows(QStringLiteral(
             "SELECT a.AhkamId, a.PersonelID, a.Rotbeh, a.StekhdamID, a.Paye, a.Rotbeh_New, a.DateStart FROM Ahkam a "
-            "INNER JOIN personel p ON p.Personelid = a.PersonelID "
-            "WHERE a.IsPersonel = 0 AND a.DateStart = ? AND p.Status = 1 AND a.Paye < 30 "
-            "AND (p.VazeaitFamilly <> 1 OR (p.WeddingDate <> '' AND p.WeddingDate <= a.DateStart)) "
-            "AND NOT EXISTS (SELECT 1 FROM Family f WHERE f.Personelid = a.PersonelID AND f.Relation = 3 AND f.BirthDate > a.DateStart)"),
-                                             {m_ref});
-        QVERIFY2(decrees.size() >= 10, qPrintable(QString::number(decrees.size())));
+            "WHERE a.IsPersonel = 0 ORDER BY a.AhkamId"));
+        QVERIFY2(decrees.size() >= 100, qPrintable(QString::number(decrees.size())));
         int compared = 0;
         for (int r = 0; r < decrees.size(); ++r) {
             PayInputs in;
@@ -173,9 +172,25 @@ private Q_SLOTS:
             for (const QVariantList &row : items.rows)
                 stored[row.value(0).toInt()] = row.value(1).toLongLong();
             QCOMPARE(computed, stored);
+            QVERIFY(in.step.toInt() <= 30);
             ++compared;
         }
-        QVERIFY(compared >= 10);
+        QCOMPARE(compared, decrees.size());
+        // Every year from the hire on has a decree in force for present staff.
+        const RowSet gaps = m_c->rows(QStringLiteral(
+            "SELECT p.Personelid, p.HireDate, COUNT(a.AhkamId) FROM personel p LEFT JOIN Ahkam a ON a.PersonelID = p.Personelid AND a.IsPersonel = 0 "
+            "WHERE p.Status = 1 GROUP BY p.Personelid, p.HireDate"));
+        const int thisYear = m_ref.left(4).toInt();
+        for (const QVariantList &row : gaps.rows) {
+            const int hireYear = row.value(1).toString().left(4).toInt();
+            QCOMPARE(row.value(2).toInt(), thisYear - hireYear + 1);
+        }
+        // Hourly staff are paid by the hour.
+        const qint64 hourly = m_c->scalar(QStringLiteral("SELECT MAX(m.RiyalMazaya) FROM MazayaAhkam m INNER JOIN Ahkam a ON a.AhkamId = m.AhkamId "
+                                                         "WHERE a.StekhdamID = 12 AND m.MazayaId = 1")).toLongLong();
+        const qint64 monthly = m_c->scalar(QStringLiteral("SELECT MIN(m.RiyalMazaya) FROM MazayaAhkam m INNER JOIN Ahkam a ON a.AhkamId = m.AhkamId "
+                                                          "WHERE a.StekhdamID <> 12 AND m.MazayaId = 1 AND a.DateStart >= ?"), {m_ref}).toLongLong();
+        QVERIFY2(hourly == 0 || hourly * 50 < monthly, qPrintable(QStringLiteral("%1 %2").arg(hourly).arg(monthly)));
     }
 
     void payComputationRules()

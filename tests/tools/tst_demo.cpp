@@ -220,10 +220,22 @@ void TestDemo::everyEmployeeHasValidDecrees()
     QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM personel p WHERE NOT EXISTS "
                                          "(SELECT 1 FROM Ahkam a WHERE a.PersonelID = p.Personelid AND a.IsPersonel = 0)")),
              qint64(0));
-    // Salary decrees per employee: 1..6.
-    QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM (SELECT PersonelID FROM Ahkam WHERE IsPersonel = 0 "
-                                         "GROUP BY PersonelID HAVING COUNT(*) > 6) x")),
-             qint64(0));
+    // A salary decree for every year from the hire: present staff up to this
+    // year, former staff up to their leaving, one a year.
+    {
+        const int thisYear = ShamsiFromQDate(CalendarToday()).year;
+        QSqlQuery y = m_db->exec(QStringLiteral("SELECT p.Personelid, p.HireDate, p.Status, COUNT(*), COUNT(DISTINCT SUBSTR(a.DateStart, 1, 4)) "
+                                                "FROM personel p INNER JOIN Ahkam a ON a.PersonelID = p.Personelid AND a.IsPersonel = 0 "
+                                                "GROUP BY p.Personelid, p.HireDate, p.Status"));
+        while (y.next()) {
+            const int span = thisYear - y.value(1).toString().left(4).toInt() + 1;
+            QCOMPARE(y.value(3).toInt(), y.value(4).toInt());
+            if (y.value(2).toInt() == 1)
+                QCOMPARE(y.value(3).toInt(), span);
+            else
+                QVERIFY(y.value(3).toInt() >= 1 && y.value(3).toInt() <= span);
+        }
+    }
     // Every salary decree has its companion personnel decree of the same date.
     QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM Ahkam s WHERE s.IsPersonel = 0 AND NOT EXISTS (SELECT 1 FROM Ahkam p "
                                          "WHERE p.PersonelID = s.PersonelID AND p.DateStart = s.DateStart AND p.IsPersonel = 1)")),
