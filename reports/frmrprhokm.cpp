@@ -3,10 +3,12 @@
 #include "calendar/shamsi.h"
 #include "calendar/shamsid.h"
 #include "db/connection.h"
+#include "db/textkey.h"
 #include "report/reportwindow.h"
 #include "session/globals.h"
 #include "ui/appearance.h"
 #include "ui/screenhost.h"
+#include "ui/searchcombo.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -64,6 +66,7 @@ frmRprHokm::frmRprHokm(Connection &personnel, QWidget *parent) : QWidget(parent)
     optUnit = new QRadioButton(QStringLiteral("براي پرسنل يك واحد:"), fraFor);
     optUnit->setObjectName(QStringLiteral("optUnit"));
     dcbDep = makeCombo(fraFor, QStringLiteral("dcbDep"));
+    new SearchCompleter(dcbDep);
     optPerson = new QRadioButton(QStringLiteral("براي يك پرسنــل:"), fraFor);
     optPerson->setObjectName(QStringLiteral("optPerson"));
     fraStatus = new QGroupBox(fraFor);
@@ -73,6 +76,7 @@ frmRprHokm::frmRprHokm(Connection &personnel, QWidget *parent) : QWidget(parent)
     optInactive = new QRadioButton(QStringLiteral(" پرسنل غير فعال"), fraStatus);
     optBoth = new QRadioButton(QStringLiteral("هــر دو"), fraStatus);
     dcbPersonel = makeCombo(fraStatus, QStringLiteral("dcbPersonel"));
+    new SearchCompleter(dcbPersonel);
     statusRow->addWidget(optActive);
     statusRow->addWidget(optInactive);
     statusRow->addWidget(optBoth);
@@ -186,12 +190,13 @@ qint64 frmRprHokm::ChosenKey(const QComboBox *combo)
     const QString text = combo->currentText().trimmed();
     if (text.isEmpty())
         return -1;
-    const int i = combo->findText(text, Qt::MatchExactly);
+    // The entry in either letter form, or a number typed alone (in either
+    // kind of digits) naming the entry with that key.
+    const int i = SearchCompleter::FindEntry(combo, text);
     if (i >= 0)
         return combo->itemData(i).toLongLong();
-    // A number typed alone names the entry with that key.
     bool numeric = false;
-    const qint64 key = text.toLongLong(&numeric);
+    const qint64 key = SearchKey(text).toLongLong(&numeric);
     if (numeric && combo->findData(key) >= 0)
         return key;
     return -1;

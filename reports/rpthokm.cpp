@@ -396,24 +396,24 @@ public:
 
         ReportSection &d = detail();
         d.field(QStringLiteral("MN"), 0, 0, nameW, row).named(QStringLiteral("txtMN"));
-        d.field(QStringLiteral("RM"), nameW, 0, amountW, row).fmt(money).aligned(RptAlign::Trailing).named(QStringLiteral("txtRM"));
+        d.field(QStringLiteral("RM"), nameW, 0, amountW, row).fmt(money).aligned(RptAlign::Leading).named(QStringLiteral("txtRM"));
         d.label(QStringLiteral("ريال"), nameW + amountW, 0, unitW, row).aligned(RptAlign::Center);
         if (compare) {
-            d.field(QStringLiteral("RMOld"), nameW + amountW + unitW, 0, amountW, row).fmt(money).aligned(RptAlign::Trailing);
-            d.field(QStringLiteral("RMChange"), nameW + 2 * amountW + unitW, 0, amountW, row).fmt(money).aligned(RptAlign::Trailing);
+            d.field(QStringLiteral("RMOld"), nameW + amountW + unitW, 0, amountW, row).fmt(money).aligned(RptAlign::Leading);
+            d.field(QStringLiteral("RMChange"), nameW + 2 * amountW + unitW, 0, amountW, row).fmt(money).aligned(RptAlign::Leading);
         }
 
         ReportSection &f = g.footer;
         f.line(0, 0.5, nameW + amountW + unitW + (compare ? 2 * amountW : 0), 0.5, 0.5);
         f.label(QString(), 0, 2, nameW, row).named(QStringLiteral("lblTotal")).bold();
-        f.field(QStringLiteral("RM"), nameW, 2, amountW, row).sum().fmt(money).aligned(RptAlign::Trailing).bold().named(QStringLiteral("sumGroup"));
-        f.field(QStringLiteral("RM"), nameW, 2, amountW, row).sum(RptRunning::All).fmt(money).aligned(RptAlign::Trailing).bold().named(QStringLiteral("sumAll"));
+        f.field(QStringLiteral("RM"), nameW, 2, amountW, row).sum().fmt(money).aligned(RptAlign::Leading).bold().named(QStringLiteral("sumGroup"));
+        f.field(QStringLiteral("RM"), nameW, 2, amountW, row).sum(RptRunning::All).fmt(money).aligned(RptAlign::Leading).bold().named(QStringLiteral("sumAll"));
         f.label(QStringLiteral("ريال"), nameW + amountW, 2, unitW, row).aligned(RptAlign::Center).bold();
         if (compare) {
-            f.field(QStringLiteral("RMOld"), nameW + amountW + unitW, 2, amountW, row).sum().fmt(money).aligned(RptAlign::Trailing).bold().named(QStringLiteral("sumOldGroup"));
-            f.field(QStringLiteral("RMOld"), nameW + amountW + unitW, 2, amountW, row).sum(RptRunning::All).fmt(money).aligned(RptAlign::Trailing).bold().named(QStringLiteral("sumOldAll"));
-            f.field(QStringLiteral("RMChange"), nameW + 2 * amountW + unitW, 2, amountW, row).sum().fmt(money).aligned(RptAlign::Trailing).bold().named(QStringLiteral("sumChangeGroup"));
-            f.field(QStringLiteral("RMChange"), nameW + 2 * amountW + unitW, 2, amountW, row).sum(RptRunning::All).fmt(money).aligned(RptAlign::Trailing).bold().named(QStringLiteral("sumChangeAll"));
+            f.field(QStringLiteral("RMOld"), nameW + amountW + unitW, 2, amountW, row).sum().fmt(money).aligned(RptAlign::Leading).bold().named(QStringLiteral("sumOldGroup"));
+            f.field(QStringLiteral("RMOld"), nameW + amountW + unitW, 2, amountW, row).sum(RptRunning::All).fmt(money).aligned(RptAlign::Leading).bold().named(QStringLiteral("sumOldAll"));
+            f.field(QStringLiteral("RMChange"), nameW + 2 * amountW + unitW, 2, amountW, row).sum().fmt(money).aligned(RptAlign::Leading).bold().named(QStringLiteral("sumChangeGroup"));
+            f.field(QStringLiteral("RMChange"), nameW + 2 * amountW + unitW, 2, amountW, row).sum(RptRunning::All).fmt(money).aligned(RptAlign::Leading).bold().named(QStringLiteral("sumChangeAll"));
         }
         f.height += 3;
         // After the base wage its own total; after the other items the
@@ -640,9 +640,10 @@ private:
             y += step;
             right = pair(d, QStringLiteral(":كـد شغل"), QStringLiteral("Jb"), 0, y, 62, 60);
             if (!isMorvanLayout()) {
-                d.label(QStringLiteral(" : سطح سازماني"), right, y, 76, 15).bold().pointSize(8.5);
-                d.field(QStringLiteral("r"), right + 76, y, 110, 15).named(QStringLiteral("txtLevel"));
-                right += 76 + 110 + 4;
+                // The caption and the level apart, as every other pair.
+                d.label(QStringLiteral(" : سطح سازماني"), right, y, 80, 15).bold().pointSize(8.5).named(QStringLiteral("lblLevel"));
+                d.field(QStringLiteral("r"), right + 84, y, 106, 15).named(QStringLiteral("txtLevel"));
+                right += 84 + 106 + 4;
             }
             // The post's job, shown by site.
             d.field(QStringLiteral("Jobname"), right, y, w - right, 15).named(QStringLiteral("lblJobTitle")).withPattern(QStringLiteral(":  عنوان شغل %1"));

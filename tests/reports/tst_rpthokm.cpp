@@ -14,18 +14,26 @@
 #include "reports/rpthokm.h"
 #include "reports/rptpersonellist.h"
 #include "session/globals.h"
+#include "ui/searchcombo.h"
+#include "tests/support/keyboard.h"
 #include "tests/support/pdftext.h"
 #include "tests/support/recordingprompts.h"
 #include "tests/support/test_target.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
+#include <QCompleter>
+#include <QLineEdit>
 #include <QGroupBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QSet>
 #include <QtTest>
 
 namespace {
@@ -469,6 +477,47 @@ private Q_SLOTS:
         QTest::newRow("unknown site") << "ANOTHER" << true << standard << QStringList{jobTitle} << QStringList{} << "ActRptHokm"
                                       << "ActrpthokmPic";
     }
+    // Amounts of the pay items stand right-aligned in one column so that
+    // units line up whatever their length; the organisational level's
+    // caption does not run into its value.
+    void amountsLineUpAndLevelStandsApart()
+    {
+        const DecreePrintSettings s = ReadDecreePrintSettings(*m_c);
+        std::unique_ptr<Report> report = MakeDecreePrint(*m_c, at(1701, QStringLiteral("14040101")), DecreePrintKind::Normal, s);
+        QVERIFY(report->run());
+        QList<ReportItem> amounts;
+        const ReportItem *caption = nullptr, *level = nullptr;
+        for (const ReportItem &it : report->pages().pages.first().items) {
+            if (it.kind != ReportItem::Text)
+                continue;
+            if (it.value.isValid() && it.text.contains(QLatin1Char(',')))
+                amounts << it;
+            if (it.text == QStringLiteral(" : سطح سازماني"))
+                caption = &it;
+        }
+        QVERIFY2(amounts.size() >= 3, qPrintable(QString::number(amounts.size())));
+        QSet<int> lengths;
+        for (const ReportItem &it : amounts) {
+            QVERIFY2(it.flags & Qt::AlignRight, qPrintable(it.text));
+            QCOMPARE(it.rect.right(), amounts.first().rect.right());
+            lengths.insert(int(it.text.size()));
+        }
+        QVERIFY(lengths.size() >= 2); // amounts of different lengths, one right edge
+        QVERIFY(caption);
+        for (const ReportItem &it : report->pages().pages.first().items)
+            if (it.kind == ReportItem::Text && &it != caption && qAbs(it.rect.top() - caption->rect.top()) < 1 && it.rect.right() <= caption->rect.left() + 0.5
+                && (!level || it.rect.right() > level->rect.right()))
+                level = &it;
+        QVERIFY(level);
+        QVERIFY2(caption->rect.left() - level->rect.right() >= 3, "no room between the caption and the level");
+        // Its text fits its box, measured at the report's 72 points an inch.
+        QImage device(1, 1, QImage::Format_RGB32);
+        device.setDotsPerMeterX(2835);
+        device.setDotsPerMeterY(2835);
+        const QFontMetricsF fm(caption->font, &device);
+        QVERIFY2(fm.horizontalAdvance(caption->text) <= caption->rect.width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(fm.horizontalAdvance(caption->text)).arg(caption->rect.width())));
+    }
     void siteRules()
     {
         QFETCH(QString, site);
@@ -574,6 +623,33 @@ private Q_SLOTS:
         QCOMPARE(cell(r, 0, QStringLiteral("Child")).toInt(), 1); // the second child was born later
         QCOMPARE(cell(r, 0, QStringLiteral("kindhokm")).toString(), kindName(2));
         QVERIFY(r.columns.indexOf(QStringLiteral("codemelli")) < 0);
+    }
+
+    // The unit and employee lists find names typed in the other letter
+    // form (Persian ی/ک for the stored Arabic ي/ك), as the decree editor does.
+    void printScreenFindsEitherLetterForm()
+    {
+        frmRprHokm screen(*m_c);
+        screen.show();
+        screen.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        QLineEdit *unit = screen.dcbDep->lineEdit();
+        QTest::mouseClick(unit, Qt::LeftButton);
+        TypeText(unit, QStringLiteral("مالی"));
+        QCompleter *completer = screen.dcbDep->findChild<SearchCompleter *>()->completer();
+        QTRY_VERIFY(completer->popup()->isVisible());
+        QCOMPARE(completer->completionCount(), 1);
+        QTest::keyClick(completer->popup(), Qt::Key_Down);
+        QTest::keyClick(completer->popup(), Qt::Key_Return);
+        QCOMPARE(screen.dcbDep->currentText(), QStringLiteral("%1-امور مالي آزمون").arg(m_unit1));
+        QCOMPARE(frmRprHokm::ChosenKey(screen.dcbDep), m_unit1);
+
+        // An employee typed out in full with the other letters and digits.
+        QTest::mouseClick(screen.optPerson, Qt::LeftButton);
+        QLineEdit *person = screen.dcbPersonel->lineEdit();
+        QTest::mouseClick(person, Qt::LeftButton);
+        TypeText(person, QStringLiteral("۱۷۰۱-نرگس کاظمی"));
+        QCOMPARE(frmRprHokm::ChosenKey(screen.dcbPersonel), qint64(1701));
     }
 
     // The print screen: its start, its options and their messages.
