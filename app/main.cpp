@@ -12,6 +12,7 @@
 #include "personnel/personnelrules.h"
 #include "report/gridprint.h"
 #include "reports/frmrprhokm.h"
+#include "reports/frmrptinformation.h"
 #include "reports/frmrptviewer.h"
 #include "security/access.h"
 #include "security/frmgetpass.h"
@@ -152,6 +153,7 @@ int main(int argc, char *argv[])
     RegisterOrgTreeScreen();
     RegisterReportViewerScreen();
     RegisterDecreePrintScreen();
+    RegisterInformationReportScreens();
     RegisterSmsScreen();
     FrmHokm::setPrintHandler(PrintDecreeFromEditor);
     // Every data view prints its grid with the standard page header.

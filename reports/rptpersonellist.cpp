@@ -3,6 +3,7 @@
 #include "db/connection.h"
 #include "db/textkey.h"
 #include "report/standardparts.h"
+#include "reports/rptheadless.h"
 #include "session/messages.h"
 
 std::unique_ptr<Report> MakePersonnelListReport(Connection &personnel, StaffStatus status, const QString &userName)
@@ -54,11 +55,12 @@ std::unique_ptr<Report> MakePersonnelListReport(Connection &personnel, StaffStat
 
 QList<HeadlessReport> HeadlessReports()
 {
-    return {{QStringLiteral("personelList"), QStringLiteral("[--status active|inactive|all]"),
+    return QList<HeadlessReport>{{QStringLiteral("personelList"), QStringLiteral("[--status active|inactive|all]"),
              QStringLiteral("the personnel list (landscape A4)")},
             {QStringLiteral("grid"), QStringLiteral("--table NAME [--columns a,b,c] [--title TEXT]"),
              QStringLiteral("the rows of a table or view laid out as a grid printout")},
             {QStringLiteral("decree"),
              QStringLiteral("(--employee P | --unit U | --decree AHKAMID) [--date YYYYMMDD] [--kind normal|compare|picture]"),
-             QStringLiteral("the employment decrees in force at a date, one A4 page each")}};
+             QStringLiteral("the employment decrees in force at a date, one A4 page each")}}
+        + InformationHeadlessReports();
 }

@@ -12,6 +12,7 @@
 #include "report/layoutformat.h"
 #include "report/reportexport.h"
 #include "report/tablereport.h"
+#include "reports/rptheadless.h"
 #include "reports/rpthokm.h"
 #include "reports/rptpersonellist.h"
 #include "security/access.h"
@@ -91,7 +92,8 @@ const char *kUsage =
     "                     fill the personnel database with N realistic sample employees\n"
     "  report --list      the report layouts that run without a window, with their parameters\n"
     "  report NAME [parameters] (--pdf|--xlsx|--rtf|--txt) FILE\n"
-    "                     render a report layout to a file\n"
+    "                     render a report layout to a file; parameters are --param KEY=VALUE for the\n"
+    "                     reports that take them (see report --list)\n"
     "  orgchart (--pdf|--svg) FILE\n"
     "                     draw the organisation chart of the active units\n"
     "  report --layout FILE --query-view NAME [--where COLUMN=VALUE] --pdf FILE\n"
@@ -195,6 +197,7 @@ struct Args {
     QStringList words;               // positional words after the command
     QHash<QString, QString> values;  // --name value
     QSet<QString> flags;             // --flag
+    QHash<QString, QString> params;  // --param KEY=VALUE (repeatable)
     QString error;
 };
 
@@ -206,6 +209,9 @@ Args parseArgs(const QStringList &in, const QSet<QString> &flagNames)
         if (w.startsWith(QLatin1String("--"))) {
             if (flagNames.contains(w)) {
                 a.flags.insert(w);
+            } else if (w == QLatin1String("--param") && i + 1 < in.size()) {
+                const QString kv = in.at(++i);
+                a.params.insert(kv.section(QLatin1Char('='), 0, 0).trimmed(), kv.section(QLatin1Char('='), 1));
             } else if (i + 1 < in.size()) {
                 a.values.insert(w, in.at(++i));
             } else {
@@ -684,6 +690,11 @@ int run(const QStringList &argv)
             const QStringList columns = a.values.value(QStringLiteral("--columns")).split(QLatin1Char(','), Qt::SkipEmptyParts);
             QString error;
             report = MakeTableGridReport(*personnel, table, columns, options, &error);
+            if (!report)
+                return fail(error);
+        } else if (IsInformationHeadlessReport(name)) {
+            QString error;
+            report = MakeInformationHeadlessReport(*personnel, name, a.params, &error);
             if (!report)
                 return fail(error);
         } else if (name.compare(QLatin1String("decree"), Qt::CaseInsensitive) == 0) {
