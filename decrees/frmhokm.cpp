@@ -628,15 +628,14 @@ void FrmHokm::setGridVisible(bool on)
     m_lblList->setVisible(on);
 }
 
-void FrmHokm::FillPayItemGrid()
+std::optional<std::vector<PayItem>> FrmHokm::computeItemsOnScreen(QString *date, bool *failed)
 {
-    setGridVisible(true);
-    m_fgMazaya->setRowCount(0);
+    *failed = false;
     const qint64 person = chosenEmployee();
     const QString group = textOf(QStringLiteral("Rotbeh")).trimmed();
     const QVariant type = valueOf(QStringLiteral("StekhdamID"));
     if (person <= 0 || group.isEmpty() || !isNumber(type))
-        return;
+        return std::nullopt;
     PayInputs in;
     in.person = person;
     in.group = group;
@@ -644,14 +643,28 @@ void FrmHokm::FillPayItemGrid()
     in.step = textOf(QStringLiteral("Paye"));
     in.rank = textOf(QStringLiteral("Rotbeh_New"));
     in.date = textOf(QStringLiteral("DateStart"));
-    std::vector<PayItem> items;
     try {
-        items = ComputePayItems(m_c, in);
+        std::vector<PayItem> items = ComputePayItems(m_c, in);
+        *date = in.date;
+        return items;
     } catch (const DbError &e) {
         ShowMessage(e.userMessage(), MsgCritical, MessageTitle::Error);
-        return;
+        *failed = true;
+        return std::nullopt;
     }
-    m_pricedAt = in.date;
+}
+
+void FrmHokm::FillPayItemGrid()
+{
+    setGridVisible(true);
+    m_fgMazaya->setRowCount(0);
+    QString date;
+    bool failed = false;
+    const std::optional<std::vector<PayItem>> computed = computeItemsOnScreen(&date, &failed);
+    if (!computed)
+        return;
+    const std::vector<PayItem> &items = *computed;
+    m_pricedAt = date;
     m_fgMazaya->setRowCount(static_cast<int>(items.size()));
     for (int r = 0; r < static_cast<int>(items.size()); ++r) {
         const PayItem &item = items[static_cast<size_t>(r)];
@@ -677,27 +690,19 @@ void FrmHokm::FillPayItemGrid()
 
 void FrmHokm::UpdateComputedItems()
 {
-    const qint64 person = chosenEmployee();
-    const QString group = textOf(QStringLiteral("Rotbeh")).trimmed();
-    const QVariant type = valueOf(QStringLiteral("StekhdamID"));
-    if (person <= 0 || group.isEmpty() || !isNumber(type) || m_fgMazaya->rowCount() == 0) {
+    if (m_fgMazaya->rowCount() == 0) {
         FillPayItemGrid();
         return;
     }
-    PayInputs in;
-    in.person = person;
-    in.group = group;
-    in.employment = type.toString();
-    in.step = textOf(QStringLiteral("Paye"));
-    in.rank = textOf(QStringLiteral("Rotbeh_New"));
-    in.date = textOf(QStringLiteral("DateStart"));
-    std::vector<PayItem> items;
-    try {
-        items = ComputePayItems(m_c, in);
-    } catch (const DbError &e) {
-        ShowMessage(e.userMessage(), MsgCritical, MessageTitle::Error);
+    QString date;
+    bool failed = false;
+    const std::optional<std::vector<PayItem>> computed = computeItemsOnScreen(&date, &failed);
+    if (!computed) {
+        if (!failed)
+            FillPayItemGrid(); // nothing to price: the grid empties
         return;
     }
+    const std::vector<PayItem> &items = *computed;
     bool same = static_cast<int>(items.size()) == m_fgMazaya->rowCount();
     for (int r = 0; same && r < m_fgMazaya->rowCount(); ++r)
         same = m_fgMazaya->item(r, ColId) && m_fgMazaya->item(r, ColId)->text().toInt() == items[static_cast<size_t>(r)].id;
@@ -708,7 +713,7 @@ void FrmHokm::UpdateComputedItems()
     for (int r = 0; r < m_fgMazaya->rowCount(); ++r)
         if (items[static_cast<size_t>(r)].computed)
             m_fgMazaya->item(r, ColAmount)->setText(FormatThousands(items[static_cast<size_t>(r)].amount));
-    m_pricedAt = in.date;
+    m_pricedAt = date;
 }
 
 std::vector<std::pair<int, QString>> FrmHokm::payItemsOnGrid() const

@@ -112,6 +112,10 @@ private:
     void showTotals(qint64 decreeId);
     void setGridVisible(bool on);
     void prefillNewDecree();
+    // The pay items for what is on screen; `date` is the start date they are
+    // priced at. Nothing when no employee, group or type is given, or when
+    // the computation failed (`failed`, the message shown).
+    std::optional<std::vector<PayItem>> computeItemsOnScreen(QString *date, bool *failed);
     bool unitMatches() const;
     QString textOf(const QString &field) const;
     QVariant valueOf(const QString &field) const;
