@@ -8,9 +8,15 @@
 #include "decrees/frmbasepay.h"
 #include "decrees/frmhokm.h"
 #include "orgchart/frmvtree.h"
+#include "personnel/frmmadarek.h"
+#include "personnel/frmotherinfo.h"
 #include "personnel/frmpersonnel.h"
+#include "personnel/frmtarfitanbih.h"
+#include "personnel/frmunactivenew.h"
+#include "personnel/frmupdatepersonelid.h"
 #include "personnel/personnelrules.h"
 #include "report/gridprint.h"
+#include "reports/frmpersonellist.h"
 #include "reports/frmrprhokm.h"
 #include "reports/frmrptinformation.h"
 #include "reports/frmrptviewer.h"
@@ -155,6 +161,12 @@ int main(int argc, char *argv[])
     RegisterDecreePrintScreen();
     RegisterInformationReportScreens();
     RegisterSmsScreen();
+    RegisterRenumberScreen();
+    RegisterActivationScreen();
+    RegisterCommendationScreen();
+    RegisterDocumentScreens();
+    RegisterSupplementaryScreens();
+    RegisterPersonnelListScreen();
     FrmHokm::setPrintHandler(PrintDecreeFromEditor);
     // Every data view prints its grid with the standard page header.
     InstallGridPrinting([] {

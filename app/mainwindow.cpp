@@ -251,11 +251,20 @@ QMdiSubWindow *MDIfrmPersonel::showChild(QWidget *child, const QString &formName
     sub->setObjectName(formName);
     RegisterOpenForm(formName);
     connect(child, &QObject::destroyed, this, [formName] { UnregisterOpenForm(formName); });
+    // After the activation window the status histories are checked again
+    // (queued: nothing runs once the main window itself is going).
+    if (formName.compare(QLatin1String("frmUnActiveNew"), Qt::CaseInsensitive) == 0)
+        connect(child, &QObject::destroyed, this, [this] { RunStatusHistoryCheck(); }, Qt::QueuedConnection);
     child->show();
     // Sized to its content and centred, never beyond the area.
     PlaceScreen(sub, m_mdi);
     sub->setFocus();
     return sub;
+}
+
+void MDIfrmPersonel::RunStatusHistoryCheck()
+{
+    // Filled in with the login-time checks (the status-history check).
 }
 
 QMdiSubWindow *MDIfrmPersonel::openItem(const QString &itemName)

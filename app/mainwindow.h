@@ -39,6 +39,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // The status-history check of the login-time checks, run after the
+    // activation window (frmUnActiveNew) closes. Empty until the login-time
+    // checks are built; that change fills it in.
+    void RunStatusHistoryCheck();
+
 private:
     void buildMenus();
     void buildStatusBar();

@@ -61,6 +61,10 @@ QList<HeadlessReport> HeadlessReports()
              QStringLiteral("the rows of a table or view laid out as a grid printout")},
             {QStringLiteral("decree"),
              QStringLiteral("(--employee P | --unit U | --decree AHKAMID) [--date YYYYMMDD] [--kind normal|compare|picture]"),
-             QStringLiteral("the employment decrees in force at a date, one A4 page each")}}
+             QStringLiteral("the employment decrees in force at a date, one A4 page each")},
+            {QStringLiteral("RptTafkikPersonel"), QStringLiteral("[--by section|unit|employment] [--user NAME]"),
+             QStringLiteral("the active staff grouped by the section or unit of their latest personnel decree, or by employment type (default section)")},
+            {QStringLiteral("RptlistPersonel"), QStringLiteral("[--order number|family|inactive] [--user NAME]"),
+             QStringLiteral("the active staff by personnel number or family name, or the inactive staff with date and reason of leaving (default number)")}}
         + InformationHeadlessReports();
 }

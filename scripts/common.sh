@@ -18,7 +18,7 @@ PERSONNEL_PACKAGES=(
   libqt6sql6-sqlite libqt6sql6-psql
   libsodium-dev libxlsxwriter-dev libbenchmark-dev libicu-dev libshp-dev
   libsqlite3-dev libarchive-dev dpkg-dev file
-  libgraphviz-dev libqt6svg6-dev
+  libgraphviz-dev libqt6svg6-dev libpoppler-qt6-dev qt6-image-formats-plugins
   fonts-noto-core fonts-farsiweb
   postgresql-15 postgresql-client-15
   poppler-utils python3 python3-openpyxl sqlite3

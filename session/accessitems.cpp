@@ -90,6 +90,26 @@ const QList<ScreenAccessItem> &ScreenAccessItems()
         {u"Stekhdam", u"انواع استخدام", K::Table, u"frmStekhdam", u"انواع استخدام"},
         {u"Sath_E_Sazemani", u"سطح سازماني", K::Table, u"frmSathesazmani", u"سطح سازماني"},
         {u"TaminJobs", u"مشاغل تامين اجتماعي", K::Table, u"frmTamin", u"دريافت اطلاعات مشاغل اداره تامين اجتماعي"},
+        // The employee file's further screens: documents and their scans,
+        // supplementary lists, talents, language skills, the status history
+        // and commendations.
+        {u"KindMadarek", u"انواع مدارك", K::Table, u"frmmadarek", u"مدارك مورد نياز"},
+        {u"MadarekDetails", u"ويژگيهاي نوع مدرك", K::Table, u"frmmadarek", u"مدارك مورد نياز"},
+        {u"PersonelMadarek", u"مدارك تحويلي پرسنل", K::Table, u"frmPidMadarek", u"اطلاعات مدارك پرسنل"},
+        {u"MadarekProperties", u"ويژگيهاي مدارك تحويلي", K::Table, u"frmPidMadarek", u"اطلاعات مدارك پرسنل"},
+        {u"PersonelMadarekScan", u"تصاوير مدارك", K::Table, u"frmPidMadarek", u"اطلاعات مدارك پرسنل"},
+        {u"Personel_Emails", u"آدرس ايميل", K::Table, u"FrmOtherInfo", u"اطلاعات تكميلي پرسنلي"},
+        {u"Vision", u"اهداف حرفه اي 5 ساله", K::Table, u"frmTalents", u"استعداد ها و مهارت هاي پرسنل"},
+        {u"Sport", u"فعاليت هاي فرهنگي هنري و ورزشي", K::Table, u"frmTalents", u"استعداد ها و مهارت هاي پرسنل"},
+        {u"TeachingExperience", u"سوابق تدريس", K::Table, u"frmTalents", u"استعداد ها و مهارت هاي پرسنل"},
+        {u"PersonelSkill", u"مهارت هاي پرسنل", K::Table, u"frmTalents", u"استعداد ها و مهارت هاي پرسنل"},
+        {u"PersonelPaper", u"مقالات علمي پرسنل", K::Table, u"frmTalents", u"استعداد ها و مهارت هاي پرسنل"},
+        {u"Personel_Characteristics", u"خصوصيات فردي", K::Table, u"frmTalents", u"استعداد ها و مهارت هاي پرسنل"},
+        {u"Personel_Language", u"زبان هاي پرسنل", K::Table, u"frmPersonelLanguageSkill", u"مهارت زبان هاي خارجي پرسنل"},
+        {u"Personel_Language_Skill", u"مهارت هاي زبان", K::Table, u"frmPersonelLanguageSkill", u"مهارت زبان هاي خارجي پرسنل"},
+        {u"Personel_Language_Certificate", u"مدارك زبان", K::Table, u"frmPersonelLanguageSkill", u"مهارت زبان هاي خارجي پرسنل"},
+        {u"UnActive", u"سوابق فعال و غير فعال", K::Table, u"frmUnActiveNew", u"فعال و غير فعال كردن پرسنل"},
+        {u"TarfiTanbih", u"ترفيع و تنبيه", K::Table, u"frmTarfiTanbih", u"ترفيع و تنبيه"},
         // The occasion messages: the two logs, the outside persons and the
         // ready texts (changing them is a right of its own).
         {u"smslog", u"گزارش پيامك پرسنل", K::Table, kSms, kSmsCaption},

@@ -15,6 +15,7 @@
 #include "reports/rptheadless.h"
 #include "reports/rpthokm.h"
 #include "reports/rptpersonellist.h"
+#include "reports/rptpersonellists.h"
 #include "security/access.h"
 #include "security/password.h"
 #include "session/accessitems.h"
@@ -680,6 +681,15 @@ int run(const QStringList &argv)
             if (status != QLatin1String("active") && status != QLatin1String("inactive") && status != QLatin1String("all"))
                 return fail(QStringLiteral("--status is active, inactive or all"));
             report = MakePersonnelListReport(*personnel, which);
+        } else if (name.compare(QLatin1String("RptTafkikPersonel"), Qt::CaseInsensitive) == 0
+                   || name.compare(QLatin1String("RptlistPersonel"), Qt::CaseInsensitive) == 0) {
+            const bool grouped = name.compare(QLatin1String("RptTafkikPersonel"), Qt::CaseInsensitive) == 0;
+            const QString option = grouped ? QStringLiteral("--by") : QStringLiteral("--order");
+            const QString word = a.values.value(option, grouped ? QStringLiteral("section") : QStringLiteral("number"));
+            PersonnelListKind kind;
+            if (!PersonnelListKindFromWord(word, grouped, &kind))
+                return fail(grouped ? QStringLiteral("--by is section, unit or employment") : QStringLiteral("--order is number, family or inactive"));
+            report = MakePersonnelListsReport(*personnel, kind, a.values.value(QStringLiteral("--user")));
         } else if (name == QLatin1String("grid")) {
             const QString table = a.values.value(QStringLiteral("--table"));
             if (table.isEmpty())
