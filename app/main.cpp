@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 #include "basedata/frmcodetable.h"
 #include "basedata/unitrules.h"
+#include "contracts/frmgharardad.h"
 #include "dataview/cxdataview.h"
 #include "dataview/frmfilter.h"
 #include "db/provision.h"
@@ -167,6 +168,7 @@ int main(int argc, char *argv[])
     RegisterDocumentScreens();
     RegisterSupplementaryScreens();
     RegisterPersonnelListScreen();
+    RegisterContractScreens();
     FrmHokm::setPrintHandler(PrintDecreeFromEditor);
     // Every data view prints its grid with the standard page header.
     InstallGridPrinting([] {

@@ -21,7 +21,8 @@ PERSONNEL_PACKAGES=(
   libgraphviz-dev libqt6svg6-dev libpoppler-qt6-dev qt6-image-formats-plugins
   fonts-noto-core fonts-farsiweb
   postgresql-15 postgresql-client-15
-  poppler-utils python3 python3-openpyxl sqlite3
+  libzip-dev
+  poppler-utils python3 python3-openpyxl python3-docx sqlite3
 )
 
 as_root() {

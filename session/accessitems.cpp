@@ -116,6 +116,10 @@ const QList<ScreenAccessItem> &ScreenAccessItems()
         {u"SmsLogPersOut", u"گزارش پيامك افراد خارج از شركت", K::Table, kSms, kSmsCaption},
         {u"persOutOfCompany", u"افراد خارج از شركت", K::Table, kSms, kSmsCaption},
         {u"smsDefaults", u"متن هاي آماده پيامك", K::Table, kSms, kSmsCaption},
+        // Contracts: the register, the word-processor templates and the
+        // designed layouts.
+        {u"Garardad", u"قراردادهاي كاركنان", K::Table, u"frmGharardad", u"ثبت قرارداد"},
+        {u"k_p_ContractTypes", u"قالب هاي قرارداد Word", K::Table, u"FrmPrintWord2", u"چاپ قرارداد با Word"},
     };
     return items;
 }

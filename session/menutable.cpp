@@ -47,6 +47,8 @@ const QList<MenuItemSpec> &MenuTable()
         {u"mnuRotbehBandi", u"رتبه بندي و صدور حكم", u"mnu2", u"", K::Screen, u"frmRotbeBandi"},
         {u"mnuAutoHokm", u"ثبت حکم اتوماتيک", u"mnu2", u"", K::Screen, u"frmhokmAuto"},
         {u"mnu206", u"ثبت قرارداد كاركنان", u"mnu2", u"", K::Screen, u"frmGharardad"},
+        {u"mnuPrintWord", u"چاپ قرارداد با Word", u"mnu2", u"", K::Screen, u"FrmPrintWord2"},
+        {u"mnuContractFormat", u"طراحي و چاپ قرارداد در زمان اجرا", u"mnu2", u"", K::Screen, u"FrmPersonelContract"},
         {u"mnu205", u"-", u"mnu2", u"", K::Separator, u""},
         {u"mnuupdatepid", u"تغيير کد پرسنلي", u"mnu2", u"", K::Screen, u"frmupdatepersonelid"},
         {u"mnu208", u"ثبت ترفيع و تنبيه", u"mnu2", u"", K::Screen, u"frmTarfiTanbih"},

@@ -3,6 +3,7 @@
 
 #include "basedata/taminjobs.h"
 #include "calendar/shamsi.h"
+#include "contracts/contractcommands.h"
 #include "db/backup.h"
 #include "db/connection.h"
 #include "db/provision.h"
@@ -105,6 +106,13 @@ const char *kUsage =
     "       [--kind normal|compare|picture] (--pdf|--xlsx|--rtf|--txt) FILE\n"
     "                     the decrees in force at the date (default today; yymmdd is read as 13yy)\n"
     "                     for one employee or a unit's active staff, or one decree by its key\n"
+    "  contract docx --employee P --template ID --out FILE\n"
+    "                     the employee's contract from the word-processor template ID of\n"
+    "                     k_p_ContractTypes: filled, protected against editing, written to FILE\n"
+    "  contract print --employee P [--layout N|NAME] --pdf FILE\n"
+    "                     the employee's latest contract in the fixed layout its type and the site\n"
+    "                     call for, a fixed layout by its name (rptGrardadMoayyamNew1 ...), or the\n"
+    "                     layout designed and stored under number N\n"
     "  backup FILE        write one archive of the three databases, consistent while the program\n"
     "                     runs, with their schema versions and checksums (SQLite's online backup,\n"
     "                     or pg_dump on a server)\n"
@@ -735,6 +743,33 @@ int run(const QStringList &argv)
         progress(QStringLiteral("%1: %2 page(s) written to %3").arg(name).arg(report->pageCount()).arg(file));
         return 0;
     }
+    if (command == QLatin1String("contract")) {
+        const QString what = a.words.value(0);
+        bool okEmployee = false;
+        const qint64 employee = a.values.value(QStringLiteral("--employee")).toLongLong(&okEmployee);
+        if (a.words.size() != 1 || !okEmployee || (what != QLatin1String("docx") && what != QLatin1String("print")))
+            return fail(QStringLiteral("usage: contract docx --employee P --template ID --out FILE | "
+                                       "contract print --employee P [--layout N|NAME] --pdf FILE"));
+        auto personnel = provisioning::open(*target, DatabaseKind::Personnel);
+        ContractCommandResult result;
+        if (what == QLatin1String("docx")) {
+            bool okTemplate = false;
+            const qint64 templateId = a.values.value(QStringLiteral("--template")).toLongLong(&okTemplate);
+            const QString out = a.values.value(QStringLiteral("--out"));
+            if (!okTemplate || out.isEmpty())
+                return fail(QStringLiteral("usage: contract docx --employee P --template ID --out FILE"));
+            result = WriteContractDocx(*personnel, employee, templateId, out);
+        } else {
+            const QString pdf = a.values.value(QStringLiteral("--pdf"));
+            if (pdf.isEmpty())
+                return fail(QStringLiteral("usage: contract print --employee P [--layout N|NAME] --pdf FILE"));
+            result = PrintContractPdf(*personnel, employee, a.values.value(QStringLiteral("--layout")), pdf);
+        }
+        if (result.code != 0)
+            return fail(result.message);
+        progress(result.message);
+        return 0;
+    }
     if (command == QLatin1String("orgchart")) {
         const bool pdf = a.values.contains(QStringLiteral("--pdf"));
         const bool svg = a.values.contains(QStringLiteral("--svg"));
@@ -841,7 +876,8 @@ int main(int argc, char *argv[])
 {
     // Reports are drawn with fonts: they need the graphical part of Qt, on
     // the offscreen platform when there is no display.
-    const bool drawing = argc > 1 && (std::string(argv[1]) == "report" || std::string(argv[1]) == "orgchart");
+    const bool drawing = argc > 1 && (std::string(argv[1]) == "report" || std::string(argv[1]) == "orgchart"
+                                     || std::string(argv[1]) == "contract");
     if (drawing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> application;

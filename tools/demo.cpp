@@ -1,6 +1,7 @@
 #include "tools/demo.h"
 
 #include "calendar/shamsi.h"
+#include "contracts/contractdocx.h"
 #include "db/connection.h"
 #include "decrees/decreerules.h"
 #include "personnel/personnelrules.h"
@@ -1547,6 +1548,9 @@ DemoReport FillDemoData(const DatabaseTarget &target, const DemoOptions &options
             }
             counts = writer.counts();
         }
+        // A contract template for the word processor, every placeholder in it.
+        c.exec(QStringLiteral("INSERT INTO k_p_ContractTypes (CT_Name, CT_WordImage, IUserId, IDate, IHostName) VALUES (?, ?, 1, ?, '')"),
+               {QStringLiteral("قرارداد کار مدت معین (نمونه)"), MakeSampleContractTemplate(), dateText(ref.refDay)});
         say(QStringLiteral("committing"));
         t.commit();
     }
