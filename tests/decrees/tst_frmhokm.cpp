@@ -20,6 +20,7 @@
 #include "tools/demo.h"
 
 #include <QAbstractProxyModel>
+#include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
 #include <QLabel>
@@ -240,6 +241,10 @@ private Q_SLOTS:
     void newDecreePrefilledAdjustedAndSaved()
     {
         FrmHokm w;
+        w.resize(1200, 800);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
         const qint64 person = activeEmployee(1);
         QVERIFY(w.chooseEmployee(person));
         const RowSet latest = m_c->rows(QStringLiteral("SELECT AhkamId, DepID, SectionID, StekhdamID, Rotbeh, JobID, Paye FROM Ahkam "
@@ -269,7 +274,15 @@ private Q_SLOTS:
         const QString start = m_year + QStringLiteral("0901");
         completeNewDecree(w, start);
         QVERIFY(w.decrees().Fields(QStringLiteral("Hokm_No"))->Value().toString().isEmpty()); // given on save
-        grid->item(transport, FrmHokm::ColAmount)->setText(QStringLiteral("777000"));
+        // The clerk types the transport amount into its cell.
+        const QRect cell = grid->visualItemRect(grid->item(transport, FrmHokm::ColAmount));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()) && grid->isAncestorOf(QApplication::focusWidget()));
+        PressInFocus(Qt::Key_A, Qt::ControlModifier);
+        TypeIntoFocus(QStringLiteral("777000"));
+        PressInFocus(Qt::Key_Return);
+        QTRY_COMPARE(grid->item(transport, FrmHokm::ColAmount)->text(), QStringLiteral("777,000")); // committed on the next turn of the loop
         QVERIFY2(w.decrees().Save(), qPrintable(m_messages.join(QLatin1Char('|'))));
         const QString number = w.decrees().Fields(QStringLiteral("Hokm_No"))->Value().toString();
         QVERIFY(number.startsWith(m_year + QLatin1Char('/')));
