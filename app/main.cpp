@@ -8,6 +8,7 @@
 #include "decrees/frmbasedata.h"
 #include "decrees/frmbasepay.h"
 #include "decrees/frmhokm.h"
+#include "grading/frmrotbebandi.h"
 #include "orgchart/frmvtree.h"
 #include "personnel/frmmadarek.h"
 #include "personnel/frmotherinfo.h"
@@ -169,6 +170,7 @@ int main(int argc, char *argv[])
     RegisterSupplementaryScreens();
     RegisterPersonnelListScreen();
     RegisterContractScreens();
+    RegisterGradingScreens();
     FrmHokm::setPrintHandler(PrintDecreeFromEditor);
     // Every data view prints its grid with the standard page header.
     InstallGridPrinting([] {

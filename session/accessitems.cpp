@@ -120,6 +120,18 @@ const QList<ScreenAccessItem> &ScreenAccessItems()
         // designed layouts.
         {u"Garardad", u"قراردادهاي كاركنان", K::Table, u"frmGharardad", u"ثبت قرارداد"},
         {u"k_p_ContractTypes", u"قالب هاي قرارداد Word", K::Table, u"FrmPrintWord2", u"چاپ قرارداد با Word"},
+        // Grading: the plan, the organisation's posts, posts of units, job
+        // categories, the grading base values and the right to issue the
+        // grading decrees.
+        {u"job", u"مشاغل طرح طبقه بندي", K::Table, u"frmNewjob", u"اطلاعات پايه مشاغل"},
+        {u"jobattribute", u"ويژگيهاي شغل", K::Table, u"frmNewjob", u"اطلاعات پايه مشاغل"},
+        {u"Post", u"پست هاي طرح طبقه بندي", K::Table, u"frmNewjob", u"اطلاعات پايه مشاغل"},
+        {u"Post_madrak", u"مدارك تحصيلي پست", K::Table, u"frmNewjob", u"اطلاعات پايه مشاغل"},
+        {u"jobs", u"پست هاي سازماني", K::Table, u"frmJobs", u"پست سازماني"},
+        {u"DepJob", u"تخصيص پست به واحدها", K::Table, u"frmDjobMe", u"تخصيص مشاغــــل  به واحدها"},
+        {u"tblJobcategories", u"رسته هاي شغلي", K::Table, u"FrmJobCategories", u"رسته هاي شغلي"},
+        {u"PreferenceRotbeBandi", u"مقادير پايه رتبه بندي", K::Table, u"frmEditValueBAseRotbeBandi", u"تغيير مقادير پايه رتبه بندي"},
+        {u"cmdHokm", u"صدور حكم اتوماتيك", K::Button, u"frmRotbeBandi", u"رتبه بندي پرسنل "},
     };
     return items;
 }

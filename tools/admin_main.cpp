@@ -8,6 +8,8 @@
 #include "db/connection.h"
 #include "db/provision.h"
 #include "decrees/decreerules.h"
+#include "grading/gradingreports.h"
+#include "grading/gradingrules.h"
 #include "orgchart/orgchartdraw.h"
 #include "personnel/personnelrules.h"
 #include "report/layoutformat.h"
@@ -83,6 +85,11 @@ const char *kUsage =
     "                     the pay items and total the pay computation gives the employee for a decree\n"
     "                     starting on the date (what is not given is taken from the employee's latest\n"
     "                     salary decree on or before it): item code, name and amount, tab-separated\n"
+    "  grading run --as-of YYYYMMDD [--dry-run | --issue]\n"
+    "                     the grading under the classification plan as of the date: each active\n"
+    "                     employee's points, computed rank and monthly rank wage beside the rank\n"
+    "                     held; --issue issues, in one transaction, the salary decrees of those\n"
+    "                     whose rank changed (and who have a rank wage)\n"
     "  check national-codes\n"
     "                     list the employees and dependants whose stored national code fails the\n"
     "                     length or check-digit rule: kind, key (employee number or dependant row),\n"
@@ -437,7 +444,7 @@ int run(const QStringList &argv)
     }
     const QString command = argv.at(0);
     const Args a = parseArgs(argv.mid(1), {QStringLiteral("--force"), QStringLiteral("--password-stdin"), QStringLiteral("--list"),
-                                           QStringLiteral("--ask-password")});
+                                           QStringLiteral("--ask-password"), QStringLiteral("--dry-run"), QStringLiteral("--issue")});
     if (!a.error.isEmpty())
         return fail(a.error);
     if (command == QLatin1String("version")) {
@@ -666,7 +673,7 @@ int run(const QStringList &argv)
         if (a.values.contains(QStringLiteral("--layout")) || a.values.contains(QStringLiteral("--query-view")))
             return runLayoutReport(a, *target);
         if (a.flags.contains(QStringLiteral("--list")) || a.words.isEmpty()) {
-            for (const HeadlessReport &r : HeadlessReports())
+            for (const HeadlessReport &r : HeadlessReports() + GradingHeadlessReports())
                 std::printf("%-16s %s\n%-16s   %s\n", qPrintable(r.name), qPrintable(r.parameters), "", qPrintable(r.description));
             return 0;
         }
@@ -708,6 +715,11 @@ int run(const QStringList &argv)
             const QStringList columns = a.values.value(QStringLiteral("--columns")).split(QLatin1Char(','), Qt::SkipEmptyParts);
             QString error;
             report = MakeTableGridReport(*personnel, table, columns, options, &error);
+            if (!report)
+                return fail(error);
+        } else if (IsGradingHeadlessReport(name)) {
+            QString error;
+            report = MakeGradingHeadlessReport(*personnel, name, a.params, &error);
             if (!report)
                 return fail(error);
         } else if (IsInformationHeadlessReport(name)) {
@@ -810,6 +822,43 @@ int run(const QStringList &argv)
         for (const PayItem &item : w.items)
             std::printf("%d\t%s\t%lld\n", item.id, qPrintable(item.name), static_cast<long long>(item.amount));
         std::printf("total\t\t%lld\n", static_cast<long long>(w.total));
+        return 0;
+    }
+    if (command == QLatin1String("grading")) {
+        const bool issue = a.flags.contains(QStringLiteral("--issue"));
+        if (a.words.size() != 1 || a.words.at(0) != QLatin1String("run") || !a.values.contains(QStringLiteral("--as-of"))
+            || (issue && a.flags.contains(QStringLiteral("--dry-run"))))
+            return fail(QStringLiteral("usage: grading run --as-of YYYYMMDD [--dry-run | --issue]"));
+        const QString asOf = a.values.value(QStringLiteral("--as-of"));
+        const std::optional<ShamsiDate> when = ParseShamsiDate(asOf);
+        if (!when)
+            return fail(QStringLiteral("--as-of %1 is not a date").arg(asOf));
+        auto personnel = provisioning::open(*target, DatabaseKind::Personnel);
+        RegisterGradingProcedures();
+        const std::vector<GradingRow> rows = ComputeGrading(*personnel, ShamsiStorageText(*when));
+        std::printf("employee\tname\tgroup\tdegree points\texperience points\trank held\trank\tmonthly rank wage\tdaily rank wage\n");
+        std::vector<GradingIssue> changed;
+        for (const GradingRow &r : rows) {
+            std::printf("%lld\t%s\t%s\t%d\t%d\t%d\t%d\t%lld\t%lld%s\n", static_cast<long long>(r.personelId),
+                        qPrintable(r.family + QStringLiteral(" - ") + r.name), qPrintable(r.jobGroup.toString()), r.arzeshMadrak, r.tajrobehArzesh,
+                        r.lastRotbeh, r.rotbeh, static_cast<long long>(r.monthly), static_cast<long long>(r.daily),
+                        r.rotbeh != r.lastRotbeh ? "\tchanged" : "");
+            if (r.rotbeh > 0 && r.rotbeh != r.lastRotbeh && r.monthly > 0)
+                changed.push_back({QString::number(r.personelId), QString::number(r.rotbeh), QString::number(r.monthly),
+                                   QStringLiteral("%1 %2 (%3)").arg(r.name, r.family).arg(r.personelId)});
+        }
+        progress(QStringLiteral("grading as of %1: %2 employee(s), %3 with a new rank and a rank wage")
+                     .arg(ShamsiDisplayText(ShamsiStorageText(*when)))
+                     .arg(rows.size())
+                     .arg(changed.size()));
+        if (!issue)
+            return 0;
+        try {
+            const int issued = IssueGradingDecrees(*personnel, changed, ShamsiStorageText(*when));
+            progress(QStringLiteral("%1 decree(s) issued").arg(issued));
+        } catch (const DbError &e) {
+            return fail(QStringLiteral("no decree was issued: %1").arg(e.message()));
+        }
         return 0;
     }
     if (command == QLatin1String("check")) {

@@ -21,8 +21,8 @@
 //   * a unit tree of four levels under the top unit, eight places of work, a
 //     small classification plan (plan jobs, plan posts, organisational posts)
 //     and the posts each unit offers;
-//   * base pay tables (job wages, child allowance, housing parameters) for the
-//     last four years;
+//   * base pay tables (job wages with the rank score and coefficient of
+//     grading, child allowance, housing parameters) for the last four years;
 //   * employees numbered from 1001; every one has a hire status row, a decree
 //     history (a salary decree and its companion personnel decree per date,
 //     pay items on the salary decree), education, a document checklist and a
@@ -171,6 +171,11 @@ qint64 childAllowance(int year) { return money(minimumWage(year) / 10); }
 qint64 marriageAllowance(int year) { return money(minimumWage(year) * 5 / 100); }
 qint64 responsibilityAllowance(int year, int level) { return money(minimumWage(year) * level * 8 / 100); }
 qint64 transportAllowance(int year) { return money(minimumWage(year) * 3 / 100); }
+// The grading rank wage: each rank is worth kRankScore points of the wage
+// row, each point the year's coefficient (the rank item is rank x score x
+// coefficient); hourly rows carry none.
+constexpr int kRankScore = 10;
+qint64 rankCoefficient(int year) { return money(minimumWage(year) / 1000); }
 
 // Hourly staff (employment type 12) are paid by the hour: their wage rows
 // hold the monthly figures over 220 hours, in whole rials.
@@ -835,7 +840,7 @@ void buildReference(Connection &c, Reference &ref, const QString &user)
     {
         Statement wage(c, QStringLiteral("INSERT INTO Mozd_E_Shoghl (StekhdamID, dateActive, Groupid, mozd, darsad, FogholAdeShoghl, "
                                          "nerkhsanavat, paye, Rotbe, nerkhrotbe, Emtiaz, Zarib, userid_name) "
-                                         "VALUES (?, ?, ?, ?, 0, ?, 0, ?, 0, 0, 0, 0, ?)"));
+                                         "VALUES (?, ?, ?, ?, 0, ?, 0, ?, 0, 0, ?, ?, ?)"));
         Statement child(c, QStringLiteral("INSERT INTO HaghEOlad (StekhdamID, Activedate, mazayaid, MyValue, userid_name) VALUES (?, ?, 2, ?, ?)"));
         Statement param(c, QStringLiteral("INSERT INTO ParamValues (ParamId, StartDate, EndDate, ParamValue) VALUES (?, ?, ?, ?)"));
         for (int y = kFirstPayYear; y <= ref.year; ++y) {
@@ -843,7 +848,8 @@ void buildReference(Connection &c, Reference &ref, const QString &user)
             for (int type : ref.payrollTypes) {
                 for (int g = 1; g <= 20; ++g) {
                     const WageRow w = wageRow(type, y, g);
-                    wage << type << from << g << w.mozd << w.job << w.paye << user;
+                    const bool ranked = type != kHourlyType;
+                    wage << type << from << g << w.mozd << w.job << w.paye << (ranked ? kRankScore : 0) << (ranked ? rankCoefficient(y) : 0) << user;
                     wage.exec();
                 }
                 child << type << from << childAllowance(y) << user;
@@ -1446,6 +1452,10 @@ void EmployeeWriter::writeDecrees(qint64 id, int stekhdam, const std::vector<Dec
         facts.paye = w.paye;
         facts.step = std::min(kStepCap, d.years);
         facts.rank = std::min(5, 1 + d.years / 5);
+        if (stekhdam != kHourlyType) {
+            facts.emtiaz = kRankScore;
+            facts.zarib = static_cast<double>(rankCoefficient(y));
+        }
         facts.hasChildRate = true;
         facts.childRate = childAllowance(y);
         for (const ChildAllowanceFacts &child : children)
