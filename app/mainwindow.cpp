@@ -1,5 +1,7 @@
 #include "app/mainwindow.h"
 
+#include "alerts/frmalerts.h"
+
 #include "dataview/cxdataview.h"
 
 #include "calendar/shamsi.h"
@@ -9,6 +11,7 @@
 #include "session/connections.h"
 #include "session/globals.h"
 #include "session/login.h"
+#include "session/messages.h"
 #include "session/preferences.h"
 #include "session/workstation.h"
 #include "ui/help.h"
@@ -232,6 +235,14 @@ void MDIfrmPersonel::After_Login()
 {
     ProcessGlobals &g = Globals();
     LoadPreferences();
+    // The login-time checks: a window for each that finds employees.
+    if (g.MainConnection && g.MainConnection->State() == 1) {
+        try {
+            RunLoginChecks(*this, *g.MainConnection, LoadAlertContext(*g.MainConnection));
+        } catch (const DbError &e) {
+            ShowMessage(e.userMessage(), MsgCritical, MessageTitle::Error);
+        }
+    }
     m_mdi->cascadeSubWindows();
     setWindowTitle(QStringLiteral("سيســتم پرسنلي   ") + GetCompanyName() + QStringLiteral("     Server IP :") + g.MainServerName);
     GetPersonelID(g.CurrentUserId);
@@ -264,7 +275,14 @@ QMdiSubWindow *MDIfrmPersonel::showChild(QWidget *child, const QString &formName
 
 void MDIfrmPersonel::RunStatusHistoryCheck()
 {
-    // Filled in with the login-time checks (the status-history check).
+    ProcessGlobals &g = Globals();
+    if (!g.MainConnection || g.MainConnection->State() != 1)
+        return;
+    try {
+        RunStatusHistoryAlert(*this, *g.MainConnection, LoadAlertContext(*g.MainConnection));
+    } catch (const DbError &e) {
+        ShowMessage(e.userMessage(), MsgCritical, MessageTitle::Error);
+    }
 }
 
 QMdiSubWindow *MDIfrmPersonel::openItem(const QString &itemName)

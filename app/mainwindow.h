@@ -40,8 +40,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     // The status-history check of the login-time checks, run after the
-    // activation window (frmUnActiveNew) closes. Empty until the login-time
-    // checks are built; that change fills it in.
+    // activation window (frmUnActiveNew) closes.
     void RunStatusHistoryCheck();
 
 private:

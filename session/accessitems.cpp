@@ -132,6 +132,16 @@ const QList<ScreenAccessItem> &ScreenAccessItems()
         {u"tblJobcategories", u"رسته هاي شغلي", K::Table, u"FrmJobCategories", u"رسته هاي شغلي"},
         {u"PreferenceRotbeBandi", u"مقادير پايه رتبه بندي", K::Table, u"frmEditValueBAseRotbeBandi", u"تغيير مقادير پايه رتبه بندي"},
         {u"cmdHokm", u"صدور حكم اتوماتيك", K::Button, u"frmRotbeBandi", u"رتبه بندي پرسنل "},
+        // The login-time checks: each warning window (or its alert key) is
+        // granted like a screen.
+        {u"FrmEtmamOlad", u"هشدار اتمام حق اولاد", K::Alert, u"FrmEtmamOlad", u"اتمام حق اولاد"},
+        {u"FrmEtmamgarardad", u"هشدار پايان قرارداد", K::Alert, u"FrmEtmamgarardad", u"هشدار پرسنل فاقد قرارداد"},
+        {u"FrmCheckNewHokm", u"هشدار احكام جديد", K::Alert, u"FrmCheckNewHokm", u"هشدار تغيير حکم پرسنلي"},
+        {u"AlarmSanavat", u"هشدار حق اولاد و سنوات", K::Alert, u"frmCheckSanavat", u"هشدار پرسنل فاقد سنوات"},
+        {u"AlarmBirthDay", u"هشدار تولد", K::Alert, u"frmCheckBirthdate", u"هشدار پرسنل داراي تاريخ تولد در 5 روز آينده"},
+        {u"FrmCheckPersonelStatus", u"هشدار وضعيت پرسنل", K::Alert, u"FrmCheckPersonelStatus", u"هشدار وضعيت پرسنل"},
+        {u"AlarmFamilyOld", u"هشدار پرسنل خانم با فرزند خردسال", K::Alert, u"frmCheckFamilyOld", u"پرسنل خانم با فرزند خردسال"},
+        {u"AlarmMandegariPost", u"هشدار ماندگاري پست", K::Alert, u"frmcheckMandegariPost", u"هشدار ماندگاري پست"},
     };
     return items;
 }

@@ -32,6 +32,8 @@
 #include "sms/fakesmsgateway.h"
 #include "sms/smssender.h"
 #include "tools/demo.h"
+#include "alerts/alertchecks.h"
+#include "alerts/alertreport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -137,6 +139,12 @@ const char *kUsage =
     "  sms fake-gateway --port N --user NAME --password-stdin [--credit RIALS] [--fail-after N]\n"
     "                     a stand-in gateway on 127.0.0.1 for trying the sender window by hand;\n"
     "                     prints each message it takes (no target needed)\n"
+    "  alerts [--as-of YYYYMMDD] [--check NAME] [--pdf DIR]\n"
+    "                     the login-time checks on the date (default today): for each check a line\n"
+    "                     \"== NAME<tab>title<tab>count\", then its employees, tab-separated (dates\n"
+    "                     yyyy/mm/dd); with --pdf also each list's printout as DIR/NAME.pdf.\n"
+    "                     Every check runs (no user's rights; the site's rules apply); exit 1 when\n"
+    "                     one failed (its message on standard error, the others still run)\n"
     "  version            print the program version\n";
 
 int fail(const QString &message)
@@ -434,6 +442,63 @@ int runFakeGateway(const Args &a)
         std::fflush(stdout);
     });
     return QCoreApplication::exec();
+}
+
+// alerts: every login-time check on a date, its employees on standard output.
+int runAlerts(const Args &a, const DatabaseTarget &target)
+{
+    auto personnel = provisioning::open(target, DatabaseKind::Personnel);
+    const QString asOf = a.values.value(QStringLiteral("--as-of"));
+    const AlertContext context = LoadAlertContext(*personnel, asOf);
+    if (context.asOf.isEmpty())
+        return fail(QStringLiteral("--as-of is a date: YYYYMMDD"));
+    const QString only = a.values.value(QStringLiteral("--check"));
+    const QString pdfDir = a.values.value(QStringLiteral("--pdf"));
+    if (!pdfDir.isEmpty() && !QDir().mkpath(pdfDir))
+        return fail(QStringLiteral("cannot create %1").arg(pdfDir));
+    bool known = only.isEmpty(), failed = false;
+    for (const AlertCheckInfo &info : AlertChecks()) {
+        if (!only.isEmpty() && info.key != only)
+            continue;
+        known = true;
+        // The site's rules, not a user's rights.
+        if ((info.check == AlertCheck::ChildrenOver18 && context.siteMiro) || (info.check == AlertCheck::PostPermanence && !context.siteZ))
+            continue;
+        QList<AlertList> lists;
+        try {
+            lists = RunAlertCheck(*personnel, info.check, context);
+        } catch (const DbError &e) {
+            std::fprintf(stderr, "personnel-admin: %s: %s\n", qPrintable(info.key), qPrintable(e.message()));
+            failed = true;
+            continue;
+        }
+        const QStringList pageNames = StatusHistoryPageCaptions();
+        for (int l = 0; l < lists.size(); ++l) {
+            const AlertList &list = lists.at(l);
+            QString name = info.key, title = info.title.trimmed();
+            if (lists.size() > 1) {
+                name += QStringLiteral("/%1").arg(l);
+                title += QStringLiteral(" - ") + pageNames.value(l).trimmed();
+            }
+            std::printf("== %s\t%s\t%d\n", qPrintable(name), qPrintable(title), static_cast<int>(list.rows.size()));
+            for (int r = 0; r < list.rows.size(); ++r)
+                std::printf("%s\n", qPrintable(list.shownRow(r).join(QLatin1Char('\t'))));
+            if (!pdfDir.isEmpty() && !list.rows.isEmpty()) {
+                StandardHeader header;
+                auto report = MakeAlertReport(title, list, header);
+                QString error;
+                const QString file = QDir(pdfDir).filePath(QString(name).replace(QLatin1Char('/'), QLatin1Char('-')) + QStringLiteral(".pdf"));
+                if (!report->run() || !ExportReportPdf(report->pages(), file, &error)) {
+                    std::fprintf(stderr, "personnel-admin: %s: %s\n", qPrintable(name), qPrintable(error));
+                    failed = true;
+                }
+            }
+        }
+    }
+    std::fflush(stdout);
+    if (!known)
+        return fail(QStringLiteral("no check named %1").arg(only));
+    return failed ? 1 : 0;
 }
 
 int run(const QStringList &argv)
@@ -861,6 +926,8 @@ int run(const QStringList &argv)
         }
         return 0;
     }
+    if (command == QLatin1String("alerts"))
+        return runAlerts(a, *target);
     if (command == QLatin1String("check")) {
         if (a.words.size() != 1 || a.words.at(0) != QLatin1String("national-codes"))
             return fail(QStringLiteral("usage: check national-codes [--sqlite DIR | --postgres CONN]"));
@@ -926,7 +993,7 @@ int main(int argc, char *argv[])
     // Reports are drawn with fonts: they need the graphical part of Qt, on
     // the offscreen platform when there is no display.
     const bool drawing = argc > 1 && (std::string(argv[1]) == "report" || std::string(argv[1]) == "orgchart"
-                                     || std::string(argv[1]) == "contract");
+                                     || std::string(argv[1]) == "contract" || std::string(argv[1]) == "alerts");
     if (drawing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> application;

@@ -40,7 +40,7 @@ struct Shown {
     QString title;
 };
 
-const QString kAddNoView = QStringLiteral("FrmCheckNewHokm"); // an access item that is no menu item
+const QString kAddNoView = QStringLiteral("FrmOutsideTheTree"); // an access item that is no menu item and not in the rights tree
 
 } // namespace
 

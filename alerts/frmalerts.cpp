@@ -1,0 +1,275 @@
+#include "alerts/frmalerts.h"
+
+#include "alerts/alertreport.h"
+#include "dataview/cxdataview.h"
+#include "dataview/gridexport.h"
+#include "db/connection.h"
+#include "report/reportwindow.h"
+#include "security/access.h"
+#include "session/connections.h"
+#include "session/globals.h"
+#include "session/messages.h"
+#include "ui/screenhost.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+// The rows as the list shows them (dates yyyy/mm/dd) for a read-only view.
+RowSet shownRows(const AlertList &list)
+{
+    RowSet r;
+    r.columns = list.columns;
+    for (int i = 0; i < list.rows.size(); ++i) {
+        QVariantList row;
+        for (const QString &t : list.shownRow(i))
+            row << t;
+        r.rows << row;
+    }
+    return r;
+}
+
+void fillView(CXDataView &dv, const AlertList &list)
+{
+    dv.setDataSource(shownRows(list));
+    DvFlexGrid &grid = dv.FlexGrid();
+    for (int i = 0; i < list.captions.size() && i + 1 < grid.Cols(); ++i)
+        grid.setTextMatrix(0, i + 1, list.captions.at(i));
+}
+
+// The banner: the large warning word beside the text.
+QWidget *makeBanner(const QString &word, const QString &text, QLabel **label, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *row = new QHBoxLayout(box);
+    auto *sign = new QLabel(word, box);
+    QFont big = sign->font();
+    big.setBold(true);
+    big.setPointSize(big.pointSize() + 8);
+    sign->setFont(big);
+    sign->setStyleSheet(QStringLiteral("color: #b00000;"));
+    auto *lbl = new QLabel(text, box);
+    lbl->setObjectName(QStringLiteral("lblBanner"));
+    lbl->setWordWrap(true);
+    QFont bold = lbl->font();
+    bold.setBold(true);
+    lbl->setFont(bold);
+    row->addWidget(sign);
+    row->addWidget(lbl, 1);
+    if (label)
+        *label = lbl;
+    return box;
+}
+
+QString companyName()
+{
+    return GetCompanyName();
+}
+
+} // namespace
+
+// ---- one list ----
+
+FrmAlert::FrmAlert(Connection &c, AlertCheck check, const AlertList &list, const QString &title, QWidget *parent)
+    : QWidget(parent), m_check(check), m_list(list), m_title(title), m_dv(std::make_unique<CXDataView>(c))
+{
+    const AlertCheckInfo &info = AlertInfo(check);
+    setObjectName(info.window);
+    setWindowTitle(title);
+    setLayoutDirection(Qt::RightToLeft);
+    auto *layout = new QVBoxLayout(this);
+    if (!info.banner.isEmpty())
+        layout->addWidget(makeBanner(check == AlertCheck::Contracts || check == AlertCheck::ChildrenOver18 ? QStringLiteral(" اخطار! ")
+                                                                                                            : QStringLiteral(" هشدار!"),
+                                     info.banner, &m_banner, this));
+    auto *picMain = new QWidget(this);
+    picMain->setObjectName(QStringLiteral("picMain"));
+    layout->addWidget(picMain, 1);
+    m_dv->Init(picMain, nullptr, nullptr, nullptr, 127);
+    fillView(*m_dv, m_list);
+    if (check == AlertCheck::Birthdays) {
+        // The birthday list: Tahoma, not bold, on white with light-blue alternate rows.
+        if (QTableView *grid = m_dv->FlexGrid().Grid()) {
+            QFont font(QStringLiteral("Tahoma"));
+            font.setBold(false);
+            grid->setFont(font);
+            QPalette palette = grid->palette();
+            palette.setColor(QPalette::Base, Qt::white);
+            palette.setColor(QPalette::AlternateBase, QColor(0xE6, 0xED, 0xFB)); // 16510694
+            grid->setPalette(palette);
+            grid->setAlternatingRowColors(true);
+        }
+    }
+    auto *buttons = new QHBoxLayout;
+    const bool excel = check == AlertCheck::PostPermanence;
+    m_cmdPrint = new QPushButton(excel ? QStringLiteral("اکسل") : QStringLiteral("چاپ"), this);
+    m_cmdPrint->setObjectName(excel ? QStringLiteral("cmdExcel") : QStringLiteral("cmdPrint"));
+    m_cmdExit = new QPushButton(QStringLiteral("خروج"), this);
+    m_cmdExit->setObjectName(QStringLiteral("cmdExit"));
+    buttons->addWidget(m_cmdPrint);
+    buttons->addWidget(m_cmdExit);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    connect(m_cmdPrint, &QPushButton::clicked, this, [this, excel] { excel ? exportGrid() : print(); });
+    connect(m_cmdExit, &QPushButton::clicked, this, [this] {
+        if (QWidget *frame = parentWidget(); frame && frame->inherits("QMdiSubWindow"))
+            frame->close();
+        else
+            close();
+    });
+    resize(760, 460);
+}
+
+FrmAlert::~FrmAlert()
+{
+    m_dv->Done();
+}
+
+std::unique_ptr<Report> FrmAlert::makeReport() const
+{
+    StandardHeader header;
+    header.company = companyName();
+    header.user = Globals().CurrentUserName;
+    return MakeAlertReport(m_title, m_list, header, Globals().CurrentUserName);
+}
+
+void FrmAlert::print()
+{
+    ShowReport(makeReport(), window());
+}
+
+void FrmAlert::exportGrid()
+{
+    DvFlexGrid &grid = m_dv->FlexGrid();
+    ExportGridToExcel(this, grid, grid.rows(), grid.Cols(), 1, QString());
+}
+
+// ---- the status-history pages ----
+
+FrmCheckPersonelStatus::FrmCheckPersonelStatus(Connection &c, const QList<AlertList> &pages, QWidget *parent) : QWidget(parent), m_pages(pages)
+{
+    const AlertCheckInfo &info = AlertInfo(AlertCheck::StatusHistory);
+    setObjectName(info.window);
+    setWindowTitle(info.title);
+    setLayoutDirection(Qt::RightToLeft);
+    auto *layout = new QVBoxLayout(this);
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("tabPages"));
+    layout->addWidget(m_tabs, 1);
+    const QStringList captions = StatusHistoryPageCaptions();
+    const QStringList banners = StatusHistoryPageBanners();
+    for (int i = 0; i < m_pages.size(); ++i) {
+        auto *page = new QWidget(m_tabs);
+        auto *col = new QVBoxLayout(page);
+        col->addWidget(makeBanner(QStringLiteral(" هشدار!"), banners.value(i), nullptr, page));
+        auto *picMain = new QWidget(page);
+        picMain->setObjectName(QStringLiteral("picMain%1").arg(i));
+        auto *picNavigation = new QWidget(page);
+        col->addWidget(picMain, 1);
+        col->addWidget(picNavigation);
+        auto dv = std::make_unique<CXDataView>(c);
+        dv->Init(picMain, nullptr, nullptr, picNavigation, 127);
+        fillView(*dv, m_pages.at(i));
+        m_views.push_back(std::move(dv));
+        m_tabs->addTab(page, captions.value(i));
+        m_tabs->setTabVisible(i, !m_pages.at(i).rows.isEmpty());
+    }
+    for (int i = 0; i < m_tabs->count(); ++i)
+        if (m_tabs->isTabVisible(i)) {
+            m_tabs->setCurrentIndex(i);
+            break;
+        }
+    auto *buttons = new QHBoxLayout;
+    m_cmdExcel = new QPushButton(QStringLiteral("اکسل"), this);
+    m_cmdExcel->setObjectName(QStringLiteral("cmdExcel"));
+    m_cmdExit = new QPushButton(QStringLiteral("خروج"), this);
+    m_cmdExit->setObjectName(QStringLiteral("cmdExit"));
+    buttons->addWidget(m_cmdExcel);
+    buttons->addWidget(m_cmdExit);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    connect(m_cmdExcel, &QPushButton::clicked, this, [this] {
+        const int i = m_tabs->currentIndex();
+        if (i < 0 || i >= static_cast<int>(m_views.size()))
+            return;
+        DvFlexGrid &grid = m_views.at(static_cast<size_t>(i))->FlexGrid();
+        ExportGridToExcel(this, grid, grid.rows(), grid.Cols(), 1, QString());
+    });
+    connect(m_cmdExit, &QPushButton::clicked, this, [this] {
+        if (QWidget *frame = parentWidget(); frame && frame->inherits("QMdiSubWindow"))
+            frame->close();
+        else
+            close();
+    });
+    resize(760, 480);
+}
+
+FrmCheckPersonelStatus::~FrmCheckPersonelStatus()
+{
+    for (auto &dv : m_views)
+        dv->Done();
+}
+
+// ---- the run ----
+
+namespace {
+
+QList<QWidget *> runChecks(ScreenHost &host, Connection &c, const AlertContext &context, const std::function<int(const QString &)> &right,
+                           const QList<AlertCheck> &checks)
+{
+    const std::function<int(const QString &)> rightOf = right ? right : [](const QString &item) { return GetAccessRight(item); };
+    QList<QWidget *> opened;
+    for (AlertCheck check : checks) {
+        if (!AlertGranted(check, context, rightOf))
+            continue;
+        const AlertCheckInfo &info = AlertInfo(check);
+        QList<AlertList> lists;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        try {
+            lists = RunAlertCheck(c, check, context);
+            QApplication::restoreOverrideCursor();
+        } catch (const DbError &e) {
+            QApplication::restoreOverrideCursor();
+            // One check failing leaves the others and the login going.
+            ShowMessage(QStringLiteral("بررسي «%1» انجام نشد.\n%2").arg(info.title.trimmed(), e.userMessage()), MsgCritical,
+                        MessageTitle::Error);
+            continue;
+        }
+        if (!AlertFound(lists))
+            continue;
+        QWidget *w = nullptr;
+        if (check == AlertCheck::StatusHistory) {
+            w = new FrmCheckPersonelStatus(c, lists);
+        } else {
+            QString title = info.title;
+            if (check == AlertCheck::Contracts)
+                title += QStringLiteral(" ( ") + QString::number(context.contractDays) + QStringLiteral(" روز ديگر )");
+            w = new FrmAlert(c, check, lists.front(), title);
+        }
+        host.showScreen(w, info.window);
+        opened << w;
+    }
+    return opened;
+}
+
+} // namespace
+
+QList<QWidget *> RunLoginChecks(ScreenHost &host, Connection &c, const AlertContext &context, const std::function<int(const QString &)> &right)
+{
+    QList<AlertCheck> all;
+    for (const AlertCheckInfo &i : AlertChecks())
+        all << i.check;
+    return runChecks(host, c, context, right, all);
+}
+
+QList<QWidget *> RunStatusHistoryAlert(ScreenHost &host, Connection &c, const AlertContext &context,
+                                       const std::function<int(const QString &)> &right)
+{
+    return runChecks(host, c, context, right, {AlertCheck::StatusHistory});
+}
