@@ -20,6 +20,7 @@
 #include "report/gridprint.h"
 #include "reports/frmpersonellist.h"
 #include "reports/frmrprhokm.h"
+#include "reports/frmlistreports.h"
 #include "reports/frmrptinformation.h"
 #include "reports/frmrptviewer.h"
 #include "security/access.h"
@@ -171,6 +172,7 @@ int main(int argc, char *argv[])
     RegisterPersonnelListScreen();
     RegisterContractScreens();
     RegisterGradingScreens();
+    RegisterListReportScreens();
     FrmHokm::setPrintHandler(PrintDecreeFromEditor);
     // Every data view prints its grid with the standard page header.
     InstallGridPrinting([] {

@@ -4,6 +4,7 @@
 #include "db/textkey.h"
 #include "report/standardparts.h"
 #include "reports/rptheadless.h"
+#include "reports/rptlistsheadless.h"
 #include "session/messages.h"
 
 std::unique_ptr<Report> MakePersonnelListReport(Connection &personnel, StaffStatus status, const QString &userName)
@@ -66,5 +67,6 @@ QList<HeadlessReport> HeadlessReports()
              QStringLiteral("the active staff grouped by the section or unit of their latest personnel decree, or by employment type (default section)")},
             {QStringLiteral("RptlistPersonel"), QStringLiteral("[--order number|family|inactive] [--user NAME]"),
              QStringLiteral("the active staff by personnel number or family name, or the inactive staff with date and reason of leaving (default number)")}}
-        + InformationHeadlessReports();
+        + InformationHeadlessReports()
+        + ListHeadlessReports();
 }

@@ -142,6 +142,9 @@ const QList<ScreenAccessItem> &ScreenAccessItems()
         {u"FrmCheckPersonelStatus", u"هشدار وضعيت پرسنل", K::Alert, u"FrmCheckPersonelStatus", u"هشدار وضعيت پرسنل"},
         {u"AlarmFamilyOld", u"هشدار پرسنل خانم با فرزند خردسال", K::Alert, u"frmCheckFamilyOld", u"پرسنل خانم با فرزند خردسال"},
         {u"AlarmMandegariPost", u"هشدار ماندگاري پست", K::Alert, u"frmcheckMandegariPost", u"هشدار ماندگاري پست"},
+        // The pyramid's count table and its column chooser.
+        {u"_THeramPids", u"گزارش كلي پرسنل", K::Table, u"frmResultheramkoli", u"گزارش كلي پرسنل"},
+        {u"cmdShowHideCols", u"نمايش ستونها", K::Button, u"frmResultheramkoli", u"گزارش كلي پرسنل"},
     };
     return items;
 }

@@ -16,6 +16,7 @@
 #include "report/reportexport.h"
 #include "report/tablereport.h"
 #include "reports/rptheadless.h"
+#include "reports/rptlistsheadless.h"
 #include "reports/rpthokm.h"
 #include "reports/rptpersonellist.h"
 #include "reports/rptpersonellists.h"
@@ -790,6 +791,11 @@ int run(const QStringList &argv)
         } else if (IsInformationHeadlessReport(name)) {
             QString error;
             report = MakeInformationHeadlessReport(*personnel, name, a.params, &error);
+            if (!report)
+                return fail(error);
+        } else if (IsListHeadlessReport(name)) {
+            QString error;
+            report = MakeListHeadlessReport(*personnel, name, a.params, &error);
             if (!report)
                 return fail(error);
         } else if (name.compare(QLatin1String("decree"), Qt::CaseInsensitive) == 0) {
