@@ -1,6 +1,8 @@
 #include "reports/reportparts.h"
 
 #include "db/connection.h"
+#include "report/standardparts.h"
+#include "session/messages.h"
 
 QString ShownDateSql(const QString &column)
 {
@@ -19,4 +21,21 @@ void AddReporterFooter(Report &report, const QString &caption, const QString &us
 QString CompanyNameOf(Connection &c)
 {
     return c.scalar(QStringLiteral("SELECT CompanyName FROM Initial ORDER BY InitialID LIMIT 1")).toString();
+}
+
+std::unique_ptr<Report> NewHeadedReport(Connection &c, const QString &title, qreal *top, bool landscape)
+{
+    auto report = std::make_unique<Report>();
+    report->setPaperCode(9);
+    if (landscape)
+        report->orientation = QPageLayout::Landscape;
+    report->title = title;
+    report->emptyText = QStringLiteral("اطلاعاتي براي چاپ وجود ندارد");
+    report->emptyTitle = TitleText(MessageTitle::System);
+    report->onInitialize = [](Report &r) { SetupReportWindow(r); };
+    StandardHeader header;
+    header.company = CompanyNameOf(c);
+    header.title = title;
+    *top = AddStandardPageHeader(*report, header);
+    return report;
 }

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <memory>
+
 class Connection;
 
 // The SQL expression showing a stored yyyymmdd column as yyyy/mm/dd (empty
@@ -18,3 +20,8 @@ QString ShownDateSql(const QString &column);
 void AddReporterFooter(Report &report, const QString &caption, const QString &userName);
 
 QString CompanyNameOf(Connection &c);
+
+// A new report on A4 (landscape when asked) with the company's standard page
+// header over `title`, the usual text when nothing is selected, and the
+// report window's tools; *top is where the body starts under the header.
+std::unique_ptr<Report> NewHeadedReport(Connection &c, const QString &title, qreal *top, bool landscape = false);

@@ -17,23 +17,6 @@ QString lastUnitSql(const QString &personColumn)
     return QStringLiteral("(SELECT a.DepID FROM Ahkam a WHERE a.PersonelID = %1 ORDER BY a.DateStart DESC, a.AhkamId DESC LIMIT 1)").arg(personColumn);
 }
 
-std::unique_ptr<Report> newReport(Connection &c, const QString &title, qreal *top, bool landscape = false)
-{
-    auto report = std::make_unique<Report>();
-    report->setPaperCode(9);
-    if (landscape)
-        report->orientation = QPageLayout::Landscape;
-    report->title = title;
-    report->emptyText = kEmpty;
-    report->emptyTitle = TitleText(MessageTitle::System);
-    report->onInitialize = [](Report &r) { SetupReportWindow(r); };
-    StandardHeader header;
-    header.company = CompanyNameOf(c);
-    header.title = title;
-    *top = AddStandardPageHeader(*report, header);
-    return report;
-}
-
 void rangeWhere(const StaffRange &r, const QString &personColumn, QStringList &where, QVariantList &binds)
 {
     if (r.kind == StaffRange::Kind::Unit) {
@@ -241,7 +224,7 @@ std::unique_ptr<Report> MakeAmozeshPersonelReport(Connection &c, const StaffRang
 std::unique_ptr<Report> MakeKasrReport(Connection &c, const StaffRange &r, const QString &userName)
 {
     qreal top = 0;
-    auto report = newReport(c, QStringLiteral("(( كسـري مدارك پرسنـل))"), &top, true);
+    auto report = NewHeadedReport(c, QStringLiteral("(( كسـري مدارك پرسنـل))"), &top, true);
     QStringList where;
     QVariantList binds;
     rangeWhere(r, QStringLiteral("personelid"), where, binds);
@@ -292,7 +275,7 @@ QString CheckMadarekSelection(const MadarekSelection &s)
 std::unique_ptr<Report> MakeMadarekReport(Connection &c, const MadarekSelection &s, const QString &userName)
 {
     qreal top = 0;
-    auto report = newReport(c, s.byKind ? QStringLiteral("مدارك تفكيكي پرسنل") : QStringLiteral("اطلاعات مدارك پرسنلي"), &top);
+    auto report = NewHeadedReport(c, s.byKind ? QStringLiteral("مدارك تفكيكي پرسنل") : QStringLiteral("اطلاعات مدارك پرسنلي"), &top);
     report->pageHeader().height = top + 2;
     QStringList where;
     QVariantList binds;
@@ -441,7 +424,7 @@ std::unique_ptr<Report> MakeCoursesReport(Connection &c, const CoursesSelection 
 {
     qreal top = 0;
     const bool byCourse = CoursesByCourse(s);
-    auto report = newReport(c, byCourse ? QStringLiteral("((  دوره هاي آموزشي پرسنل به تفكيك دوره))") : QStringLiteral("(( دوره هاي آموزشي پرسنل به  تفكيك پرسنل)"),
+    auto report = NewHeadedReport(c, byCourse ? QStringLiteral("((  دوره هاي آموزشي پرسنل به تفكيك دوره))") : QStringLiteral("(( دوره هاي آموزشي پرسنل به  تفكيك پرسنل)"),
                             &top);
     const qreal w = report->printableWidth();
     ReportSection &ph = report->pageHeader();
@@ -487,7 +470,7 @@ std::unique_ptr<Report> MakeCoursesReport(Connection &c, const CoursesSelection 
 std::unique_ptr<Report> MakeDorehListReport(Connection &c, bool byName, const QString &userName)
 {
     qreal top = 0;
-    auto report = newReport(c, QStringLiteral("ليست دوره هاي آموزشي"), &top);
+    auto report = NewHeadedReport(c, QStringLiteral("ليست دوره هاي آموزشي"), &top);
     report->setSource(c, byName ? QStringLiteral("SELECT di, nd FROM View_Doreh ORDER BY nd, di") : QStringLiteral("SELECT di, nd FROM View_Doreh ORDER BY di"));
     const qreal w = report->printableWidth(), half = w / 2;
     ReportSection &ph = report->pageHeader();

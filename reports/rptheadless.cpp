@@ -2,6 +2,7 @@
 
 #include "calendar/shamsi.h"
 #include "db/connection.h"
+#include "reports/headlessparams.h"
 #include "reports/rptbirthday.h"
 #include "reports/rptgrids.h"
 #include "reports/rptinformation.h"
@@ -16,59 +17,7 @@ namespace {
 const QString kFilter = QStringLiteral("[--param status=active|inactive] [--param section=ID] [--param units=ID,ID]");
 const QString kDates = QStringLiteral("[--param from=YYYYMMDD] [--param to=YYYYMMDD]");
 
-struct Params {
-    const QHash<QString, QString> &values;
-    QString *error;
-    mutable QSet<QString> asked; // the keys the report reads (lower case)
-    QString text(const QString &key, const QString &fallback = QString()) const
-    {
-        asked.insert(key.toLower());
-        for (auto it = values.constBegin(); it != values.constEnd(); ++it)
-            if (it.key().compare(key, Qt::CaseInsensitive) == 0)
-                return it.value().trimmed();
-        return fallback;
-    }
-    bool has(const QString &key) const { return !text(key).isEmpty(); }
-    // One of the words given; the first is the default.
-    int choice(const QString &key, const QStringList &words) const
-    {
-        const QString v = text(key, words.first());
-        const int i = static_cast<int>(words.indexOf(v.toLower()));
-        if (i < 0 && error->isEmpty())
-            *error = QStringLiteral("--param %1 is one of %2").arg(key, words.join(QLatin1Char('|')));
-        return qMax(i, 0);
-    }
-    QList<qint64> ids(const QString &key) const
-    {
-        QList<qint64> out;
-        for (const QString &part : text(key).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            bool ok = false;
-            const qint64 id = part.trimmed().toLongLong(&ok);
-            if (!ok && error->isEmpty())
-                *error = QStringLiteral("--param %1 takes numbers separated by commas").arg(key);
-            out << id;
-        }
-        return out;
-    }
-    std::optional<qint64> id(const QString &key) const
-    {
-        if (!has(key))
-            return std::nullopt;
-        const QList<qint64> list = ids(key);
-        return list.isEmpty() ? std::nullopt : std::optional<qint64>(list.first());
-    }
-    QString date(const QString &key, const QString &fallback) const
-    {
-        const QString v = text(key, fallback);
-        const auto d = ParseShamsiDate(v);
-        if (!d) {
-            if (error->isEmpty())
-                *error = QStringLiteral("--param %1=%2 is not a date (yyyymmdd)").arg(key, v);
-            return v;
-        }
-        return ShamsiStorageText(*d);
-    }
-};
+using Params = HeadlessParams;
 
 QString today() { return TodayShamsi(QStringLiteral("LONG")); }
 QString yearStart() { return today().left(4) + QStringLiteral("0101"); }

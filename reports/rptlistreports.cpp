@@ -9,25 +9,7 @@
 
 namespace {
 
-const QString kEmpty = QStringLiteral("اطلاعاتي براي چاپ وجود ندارد");
 const QString kReporter = QStringLiteral(" گزارش گيرنده فعال :");
-
-std::unique_ptr<Report> newReport(Connection &c, const QString &title, qreal *top, bool landscape = false)
-{
-    auto report = std::make_unique<Report>();
-    report->setPaperCode(9);
-    if (landscape)
-        report->orientation = QPageLayout::Landscape;
-    report->title = title;
-    report->emptyText = kEmpty;
-    report->emptyTitle = TitleText(MessageTitle::System);
-    report->onInitialize = [](Report &r) { SetupReportWindow(r); };
-    StandardHeader header;
-    header.company = CompanyNameOf(c);
-    header.title = title;
-    *top = AddStandardPageHeader(*report, header);
-    return report;
-}
 
 QString placeholders(int n)
 {
@@ -121,7 +103,7 @@ QString ZamenTitle(const ZamenSelection &s)
 std::unique_ptr<Report> MakeZamenReport(Connection &c, const ZamenSelection &s, const QString &userName)
 {
     qreal top = 0;
-    auto report = newReport(c, ZamenTitle(s), &top, true);
+    auto report = NewHeadedReport(c, ZamenTitle(s), &top, true);
     QStringList where;
     QVariantList binds;
     zamenStatus(s, where);
@@ -216,7 +198,7 @@ QString TakafolTitle(const TakafolSelection &s)
 std::unique_ptr<Report> MakeTakafolReport(Connection &c, const TakafolSelection &s, const QString &userName)
 {
     qreal top = 0;
-    auto report = newReport(c, QStringLiteral("(( گزارش افراد تحت تكفل  ))"), &top, true);
+    auto report = NewHeadedReport(c, QStringLiteral("(( گزارش افراد تحت تكفل  ))"), &top, true);
     // The choice's own title under the fixed heading.
     const qreal w = report->printableWidth();
     report->pageHeader().label(TakafolTitle(s), 0, top, w, 16).aligned(RptAlign::Center).named(QStringLiteral("lblChoice"));
@@ -301,7 +283,7 @@ QString PersonelDepTitle(const PersonelDepSelection &s)
 std::unique_ptr<Report> MakePersonelDepReport(Connection &c, const PersonelDepSelection &s, const QString &userName)
 {
     qreal top = 0;
-    auto report = newReport(c, PersonelDepTitle(s), &top);
+    auto report = NewHeadedReport(c, PersonelDepTitle(s), &top);
     report->pageHeader().height = top + 2;
     QString sql = QStringLiteral("SELECT * FROM VIEWRptPersonelDep");
     QVariantList binds;
@@ -388,7 +370,7 @@ RowSet OladRows(Connection &c, const OladSelection &s)
 std::unique_ptr<Report> MakeOladReport(Connection &c, const OladSelection &s, const QString &userName)
 {
     qreal top = 0;
-    auto report = newReport(c, QStringLiteral("ليست پرسنل گيرنده حق اولاد"), &top);
+    auto report = NewHeadedReport(c, QStringLiteral("ليست پرسنل گيرنده حق اولاد"), &top);
     report->setRecordset(OladRows(c, s));
     const qreal w = report->printableWidth();
     RptColumnStyle style;
@@ -461,7 +443,7 @@ std::unique_ptr<Report> MakePersonnelInfoReport(Connection &c, const PersonnelIn
 {
     qreal top = 0;
     const QString year = TodayShamsi(QStringLiteral("LONG")).left(4);
-    auto report = newReport(c, QStringLiteral("«گزارش اطلاعات پرسنلي در سال ") + year + QStringLiteral("»"), &top);
+    auto report = NewHeadedReport(c, QStringLiteral("«گزارش اطلاعات پرسنلي در سال ") + year + QStringLiteral("»"), &top);
     const qreal w = report->printableWidth();
     ReportSection &ph = report->pageHeader();
     ph.label(QStringLiteral("مديريت منابع انساني"), 0, top, w, 14).aligned(RptAlign::Center).named(QStringLiteral("lblHR"));

@@ -2,6 +2,7 @@
 
 #include "calendar/shamsi.h"
 #include "db/connection.h"
+#include "reports/headlessparams.h"
 #include "reports/rptamozesh.h"
 #include "reports/rptgrids.h"
 #include "reports/rptheram.h"
@@ -13,67 +14,7 @@
 
 namespace {
 
-struct Params {
-    const QHash<QString, QString> &values;
-    QString *error;
-    mutable QSet<QString> asked;
-    QString text(const QString &key, const QString &fallback = QString()) const
-    {
-        asked.insert(key.toLower());
-        for (auto it = values.constBegin(); it != values.constEnd(); ++it)
-            if (it.key().compare(key, Qt::CaseInsensitive) == 0)
-                return it.value().trimmed();
-        return fallback;
-    }
-    bool has(const QString &key) const { return !text(key).isEmpty(); }
-    int choice(const QString &key, const QStringList &words) const
-    {
-        const QString v = text(key, words.first());
-        const int i = static_cast<int>(words.indexOf(v.toLower()));
-        if (i < 0 && error->isEmpty())
-            *error = QStringLiteral("--param %1 is one of %2").arg(key, words.join(QLatin1Char('|')));
-        return qMax(i, 0);
-    }
-    QList<qint64> ids(const QString &key) const
-    {
-        QList<qint64> out;
-        for (const QString &part : text(key).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            bool ok = false;
-            const qint64 id = part.trimmed().toLongLong(&ok);
-            if (!ok && error->isEmpty())
-                *error = QStringLiteral("--param %1 takes numbers separated by commas").arg(key);
-            out << id;
-        }
-        return out;
-    }
-    std::optional<qint64> id(const QString &key) const
-    {
-        const QList<qint64> list = has(key) ? ids(key) : QList<qint64>();
-        return list.isEmpty() ? std::nullopt : std::optional<qint64>(list.first());
-    }
-    int number(const QString &key, int fallback, int low, int high) const
-    {
-        const QString v = text(key);
-        if (v.isEmpty())
-            return fallback;
-        bool ok = false;
-        const int n = v.toInt(&ok);
-        if ((!ok || n < low || n > high) && error->isEmpty())
-            *error = QStringLiteral("--param %1 is a number from %2 to %3").arg(key).arg(low).arg(high);
-        return n;
-    }
-    QString date(const QString &key, const QString &fallback) const
-    {
-        const QString v = text(key, fallback);
-        const auto d = ParseShamsiDate(v);
-        if (!d) {
-            if (error->isEmpty())
-                *error = QStringLiteral("--param %1=%2 is not a date (yyyymmdd)").arg(key, v);
-            return v;
-        }
-        return ShamsiStorageText(*d);
-    }
-};
+using Params = HeadlessParams;
 
 QString today() { return TodayShamsi(QStringLiteral("LONG")); }
 
