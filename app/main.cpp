@@ -9,6 +9,7 @@
 #include "decrees/frmbasepay.h"
 #include "decrees/frmhokm.h"
 #include "grading/frmrotbebandi.h"
+#include "decrees/frmhokmauto.h"
 #include "orgchart/frmvtree.h"
 #include "personnel/frmmadarek.h"
 #include "personnel/frmotherinfo.h"
@@ -21,6 +22,7 @@
 #include "reports/frmpersonellist.h"
 #include "reports/frmrprhokm.h"
 #include "reports/frmlistreports.h"
+#include "reports/frmrptdecreehistory.h"
 #include "reports/frmrptinformation.h"
 #include "reports/frmrptviewer.h"
 #include "security/access.h"
@@ -159,6 +161,10 @@ int main(int argc, char *argv[])
     RegisterDecreeScreen();
     RegisterDecreeCodeScreens();
     RegisterBasePayScreens();
+    // Group decrees, personnel decrees, the decree change log and the
+    // decree look-back reports.
+    RegisterGroupDecreeScreens();
+    RegisterDecreeHistoryScreens();
     RegisterOrgTreeScreen();
     RegisterReportViewerScreen();
     RegisterDecreePrintScreen();

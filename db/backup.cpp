@@ -622,6 +622,8 @@ bool copy(const DatabaseTarget &from, const DatabaseTarget &to, bool force, QStr
                 marks << QStringLiteral("?");
             QSqlQuery read = src.exec(QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), quoted(table)));
             dst->ensureUsable();
+            // Copied rows are no change: the change logs' triggers stay out.
+            const QStringList restoreTriggers = dialect.suspendTriggers(*dst, targetTables.value(table.toLower()));
             QSqlQuery write(dst->database());
             const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                        .arg(quoted(targetTables.value(table.toLower())), targetColumns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
@@ -633,6 +635,9 @@ bool copy(const DatabaseTarget &from, const DatabaseTarget &to, bool force, QStr
                 if (!write.exec())
                     throw dst->failure(write.lastError(), QStringLiteral("copying %1").arg(table));
             }
+            write.finish();
+            for (const QString &statement : restoreTriggers)
+                dst->exec(statement);
             dialect.resetIdentities(*dst, targetTables.value(table.toLower()));
         }
         t.commit();

@@ -114,6 +114,16 @@ bool Connection::SaveAllIniData() const
     return ini.status() == QSettings::NoError;
 }
 
+void Connection::setAuditIdentity(const QString &app, const QString &host, const QString &user)
+{
+    m_auditApp = app;
+    m_auditHost = host;
+    m_auditUser = user;
+    QSqlDatabase db = database();
+    if (State() == 1 && !m_dialect->applyAuditIdentity(db, app, host, user))
+        throw DbError(DbError::Kind::Other, QStringLiteral("the audit identity could not be set"));
+}
+
 bool Connection::OpenConnection()
 {
     Done();
@@ -141,8 +151,13 @@ bool Connection::OpenConnection()
     bool ok = true;
     for (const QString &statement : m_dialect->sessionStatements(*this))
         ok = ok && q.exec(statement);
-    if (!ok) {
-        m_lastError = q.lastError().text();
+    QString failed;
+    if (!ok)
+        failed = q.lastError().text();
+    else if (!m_dialect->applyAuditIdentity(db, m_auditApp, m_auditHost, m_auditUser))
+        failed = QStringLiteral("the audit identity could not be set");
+    if (!failed.isEmpty()) {
+        m_lastError = failed;
         q = QSqlQuery();
         db.close();
         db = QSqlDatabase();

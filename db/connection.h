@@ -118,6 +118,10 @@ public:
     void rollback();
     int transactionDepth() const { return m_depth; }
 
+    // Who works on this connection, as the database's change logs record it
+    // (kept across a reconnection).
+    void setAuditIdentity(const QString &app, const QString &host, const QString &user);
+
     // Writes the connection description (never the password) to IniFileName.
     bool SaveAllIniData() const;
     // Reads what the description file gives for values not set yet.
@@ -129,6 +133,7 @@ private:
     QString m_lastError;
     int m_depth = 0;
     mutable bool m_lost = false;
+    QString m_auditApp, m_auditHost, m_auditUser;
 };
 
 // Commits on commit(), rolls back when left without it.

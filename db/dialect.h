@@ -96,6 +96,17 @@ public:
     virtual bool prepare(QSqlDatabase &db, const Connection &connection, QString *error) const = 0;
     // Statements run once on every new connection.
     virtual QStringList sessionStatements(const Connection &connection) const = 0;
+    // Who works on the connection, as the decree change log records it
+    // (the application, the workstation and the user): handed to the
+    // database so that its triggers can read it. Empty texts: the engine's
+    // own defaults. Called after the session statements and whenever the
+    // identity changes.
+    virtual bool applyAuditIdentity(QSqlDatabase &db, const QString &app, const QString &host, const QString &user) const = 0;
+    // Switches off the triggers of a table inside the connection's open
+    // transaction (rows copied into a new database are no change to log)
+    // and returns the statements that switch them on again before the
+    // commit.
+    virtual QStringList suspendTriggers(Connection &connection, const QString &table) const = 0;
     // Begins the outermost transaction (throws DbError).
     virtual void begin(QSqlDatabase &db) const = 0;
     // Whether a failed statement means the connection itself is gone (the

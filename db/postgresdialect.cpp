@@ -5,7 +5,9 @@
 #include "db/schema.h"
 #include "db/target.h"
 
+#include <QCoreApplication>
 #include <QProcess>
+#include <QSysInfo>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -226,6 +228,28 @@ public:
     QStringList sessionStatements(const Connection &c) const override
     {
         return {QStringLiteral("SET statement_timeout = %1").arg(qMax(0, c.CommandTimeout) * 1000), QStringLiteral("SET client_min_messages = WARNING")};
+    }
+
+    bool applyAuditIdentity(QSqlDatabase &db, const QString &app, const QString &host, const QString &user) const override
+    {
+        // Session settings the change-log triggers read (empty: the
+        // triggers fall back to the connection's own application name,
+        // client address and login).
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT set_config('pers.log_app', ?, false), set_config('pers.log_host', ?, false), "
+                                 "set_config('pers.log_user', ?, false)"));
+        q.addBindValue(app.isEmpty() ? QCoreApplication::applicationName() : app);
+        q.addBindValue(host.isEmpty() ? QSysInfo::machineHostName() : host);
+        q.addBindValue(user);
+        return q.exec();
+    }
+
+    QStringList suspendTriggers(Connection &c, const QString &table) const override
+    {
+        // The program's own triggers only (not those of the foreign keys).
+        const QString name = QStringLiteral("\"%1\"").arg(QString(table).replace(QLatin1Char('"'), QStringLiteral("\"\"")));
+        c.exec(QStringLiteral("ALTER TABLE %1 DISABLE TRIGGER USER").arg(name));
+        return {QStringLiteral("ALTER TABLE %1 ENABLE TRIGGER USER").arg(name)};
     }
 
     void begin(QSqlDatabase &db) const override

@@ -9,7 +9,9 @@ namespace {
 struct Migration {
     DatabaseKind kind;
     int version;
-    const char *resource; // schema text applied to reach `version`
+    const char *resource; // schema text applied to reach `version`; "{engine}"
+                          // stands for the engine's name where the engines
+                          // need texts of their own (triggers)
 };
 
 // Version 1 is the base schema and its standard rows; each later version is
@@ -22,13 +24,15 @@ const Migration kMigrations[] = {
     {DatabaseKind::Personnel, 1, ":/db/seed/personnel.sql"},
     {DatabaseKind::Personnel, 2, ":/db/migrations/personnel_002.sql"},
     {DatabaseKind::Personnel, 3, ":/db/migrations/personnel_003.sql"},
+    {DatabaseKind::Personnel, 4, ":/db/migrations/personnel_004_{engine}.sql"},
 };
 
-QString readResource(const char *path)
+QString readResource(const Connection &c, const char *resource)
 {
-    QFile f(QString::fromLatin1(path));
+    const QString path = QString::fromLatin1(resource).replace(QLatin1String("{engine}"), c.dialect().settingsName());
+    QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw DbError(DbError::Kind::Other, QStringLiteral("missing schema text %1").arg(QString::fromLatin1(path)));
+        throw DbError(DbError::Kind::Other, QStringLiteral("missing schema text %1").arg(path));
     return QString::fromUtf8(f.readAll());
 }
 
@@ -48,7 +52,7 @@ void applyVersion(Connection &c, DatabaseKind kind, int version)
 {
     for (const Migration &m : kMigrations)
         if (m.kind == kind && m.version == version)
-            runText(c, readResource(m.resource));
+            runText(c, readResource(c, m.resource));
 }
 
 } // namespace
@@ -92,6 +96,10 @@ QStringList SchemaStatements(const Connection &connection, const QString &text)
 {
     QStringList statements;
     QString current;
+    // A function body between $$ marks and a trigger body between a line
+    // ending in BEGIN and a line "END;" keep their inner semicolons.
+    bool inDollarBody = false;
+    bool inBlock = false;
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (const QString &raw : lines) {
         const QString line = raw.trimmed();
@@ -99,6 +107,15 @@ QStringList SchemaStatements(const Connection &connection, const QString &text)
             continue;
         current += raw;
         current += QLatin1Char('\n');
+        if (line.count(QLatin1String("$$")) % 2 == 1)
+            inDollarBody = !inDollarBody;
+        if (!inDollarBody && (line.compare(QLatin1String("BEGIN"), Qt::CaseInsensitive) == 0
+                              || line.endsWith(QLatin1String(" BEGIN"), Qt::CaseInsensitive)))
+            inBlock = true;
+        if (inBlock && line.compare(QLatin1String("END;"), Qt::CaseInsensitive) == 0)
+            inBlock = false;
+        else if (inBlock || inDollarBody)
+            continue;
         if (line.endsWith(QLatin1Char(';'))) {
             QString s = current.trimmed();
             s.chop(1);

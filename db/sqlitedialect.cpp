@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -17,9 +18,44 @@
 
 #include <sqlite3.h>
 
+#include <QCoreApplication>
+#include <QSysInfo>
+#include <QTime>
+
+#include "calendar/shamsi.h"
+
 #include <algorithm>
 
 namespace {
+
+// What the change-log triggers read through pers_log('app' | 'host' |
+// 'user' | 'time'): the identity of the connection, private to it (a
+// function registered on this connection only; a program that has not
+// registered it cannot write to the logged tables at all).
+struct AuditIdentity {
+    QByteArray app, host, user;
+};
+
+void auditValue(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    const auto *id = static_cast<const AuditIdentity *>(sqlite3_user_data(context));
+    const char *what = argc == 1 ? reinterpret_cast<const char *>(sqlite3_value_text(argv[0])) : nullptr;
+    const QByteArray key = what ? QByteArray(what) : QByteArray();
+    QByteArray value;
+    if (key == "app")
+        value = id->app;
+    else if (key == "host")
+        value = id->host;
+    else if (key == "user")
+        value = id->user;
+    else if (key == "time")
+        value = (TodayShamsi(QStringLiteral("LONG")) + QLatin1Char(' ') + QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))).toUtf8();
+    else {
+        sqlite3_result_error(context, "pers_log: unknown value", -1);
+        return;
+    }
+    sqlite3_result_text(context, value.constData(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+}
 
 class SqliteDialect final : public Dialect {
 public:
@@ -188,6 +224,37 @@ public:
     QStringList sessionStatements(const Connection &) const override
     {
         return {QStringLiteral("PRAGMA foreign_keys = ON"), QStringLiteral("PRAGMA journal_mode = WAL"), QStringLiteral("PRAGMA synchronous = NORMAL")};
+    }
+
+    bool applyAuditIdentity(QSqlDatabase &db, const QString &app, const QString &host, const QString &user) const override
+    {
+        const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+        if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+            return false;
+        sqlite3 *raw = *static_cast<sqlite3 *const *>(handle.data());
+        if (!raw)
+            return false;
+        auto *id = new AuditIdentity;
+        id->app = (app.isEmpty() ? QCoreApplication::applicationName() : app).toUtf8();
+        id->host = (host.isEmpty() ? QSysInfo::machineHostName() : host).toUtf8();
+        id->user = (user.isEmpty() ? qEnvironmentVariable("USER", QStringLiteral("?")) : user).toUtf8();
+        // Replacing the function frees the identity it carried before.
+        return sqlite3_create_function_v2(raw, "pers_log", 1, SQLITE_UTF8, id, auditValue, nullptr, nullptr,
+                                          [](void *p) { delete static_cast<AuditIdentity *>(p); })
+            == SQLITE_OK;
+    }
+
+    QStringList suspendTriggers(Connection &c, const QString &table) const override
+    {
+        // SQLite cannot switch a trigger off: it is dropped and made again
+        // from its own text (both inside the transaction).
+        const RowSet r = c.rows(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND LOWER(tbl_name) = LOWER(?)"), {table});
+        QStringList restore;
+        for (const QVariantList &row : r.rows) {
+            c.exec(QStringLiteral("DROP TRIGGER \"%1\"").arg(row.value(0).toString()));
+            restore << row.value(1).toString();
+        }
+        return restore;
     }
 
     void begin(QSqlDatabase &db) const override

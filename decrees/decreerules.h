@@ -72,6 +72,10 @@ bool CheckWorkSection(Connection &c, qint64 person, const QString &startDate, co
 bool DecreeMonthOpen(Connection &c, const QString &month);
 // spHokmNoGen: the next decree number (empty when no employee is chosen).
 QString NewDecreeNumber(Connection &c, qint64 person);
+// Raises the decree-number counter of the Solar Hijri `year` by `count`
+// (0 only locks and reads it) and returns the last number now handed out;
+// the counter row stays locked until the caller's transaction ends.
+qint64 AdvanceDecreeNumbers(Connection &c, int year, qint64 count);
 // Months of pay computed with this decree.
 int ComputedPayCount(Connection &c, qint64 decreeId);
 // A decree of the employee starting after `startDate` exists.

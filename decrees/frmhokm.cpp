@@ -1,4 +1,5 @@
 #include "decrees/frmhokm.h"
+#include "decrees/frmdecreelog.h"
 
 #include "decrees/frmbasedata.h"
 
@@ -331,8 +332,17 @@ void FrmHokm::hookControls()
             printCurrentDecree();
     });
     connect(m_cmdPerOld, &QPushButton::clicked, this, [this] {
-        if (m_main)
-            m_main->mdiArea()->addSubWindow(MakeUnbuiltScreen(QStringLiteral("FrmhokmPerView"), QStringLiteral("حکم پرسنلي")))->show();
+        // The chosen employee's personnel decrees.
+        auto *view = new FrmhokmPerView(&m_c, m_main);
+        if (chosenEmployee() > 0)
+            view->showEmployee(chosenEmployee());
+        if (m_main) {
+            m_main->showScreen(view, view->objectName());
+        } else {
+            view->setAttribute(Qt::WA_DeleteOnClose);
+            view->setParent(this, Qt::Window);
+            view->show();
+        }
     });
     connect(m_command1, &QPushButton::clicked, this, [this] { openDescriptionPicker(); });
     if (auto *unit = qobject_cast<QComboBox *>(fieldControl(QStringLiteral("DepID"))))

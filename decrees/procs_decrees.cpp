@@ -148,11 +148,18 @@ void checkNoTwin(Connection &c, qint64 person, const QString &start, qint64 exce
         throw refused(QStringLiteral("براي اين پرسنل حكم ديگري با همين تاريخ شروع ثبت شده است."));
 }
 
-// The next decree number of `year` ("1404/57"). The counter row is locked
-// by its update until the caller's transaction ends, so two workstations
-// never draw the same number, and a transaction that is rolled back gives
-// its number back.
+// The next decree number of `year` ("1404/57").
 QString drawNumber(Connection &c, int year)
+{
+    return QString::number(year) + QLatin1Char('/') + QString::number(AdvanceDecreeNumbers(c, year, 1));
+}
+
+} // namespace
+
+// The counter row is locked by its update until the caller's transaction
+// ends, so two workstations never draw the same number, and a transaction
+// that is rolled back gives its numbers back.
+qint64 AdvanceDecreeNumbers(Connection &c, int year, qint64 count)
 {
     // The row of the year starts above every number already given that year
     // (decrees typed in by hand or brought over from elsewhere).
@@ -168,10 +175,11 @@ QString drawNumber(Connection &c, int year)
         }
         c.exec(QStringLiteral("INSERT INTO HokmNumbers (HokmYear, LastNo) VALUES (?, ?) ON CONFLICT (HokmYear) DO NOTHING"), {year, highest});
     }
-    c.exec(QStringLiteral("UPDATE HokmNumbers SET LastNo = LastNo + 1 WHERE HokmYear = ?"), {year});
-    const qint64 number = c.scalar(QStringLiteral("SELECT LastNo FROM HokmNumbers WHERE HokmYear = ?"), {year}).toLongLong();
-    return prefix + QString::number(number);
+    c.exec(QStringLiteral("UPDATE HokmNumbers SET LastNo = LastNo + ? WHERE HokmYear = ?"), {count, year});
+    return c.scalar(QStringLiteral("SELECT LastNo FROM HokmNumbers WHERE HokmYear = ?"), {year}).toLongLong();
 }
+
+namespace {
 
 int insertDecree(ProcedureCall &call)
 {

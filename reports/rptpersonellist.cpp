@@ -1,4 +1,5 @@
 #include "reports/rptpersonellist.h"
+#include "reports/rptdecreehistory.h"
 
 #include "db/connection.h"
 #include "db/textkey.h"
@@ -67,6 +68,6 @@ QList<HeadlessReport> HeadlessReports()
              QStringLiteral("the active staff grouped by the section or unit of their latest personnel decree, or by employment type (default section)")},
             {QStringLiteral("RptlistPersonel"), QStringLiteral("[--order number|family|inactive] [--user NAME]"),
              QStringLiteral("the active staff by personnel number or family name, or the inactive staff with date and reason of leaving (default number)")}}
-        + InformationHeadlessReports()
+        + InformationHeadlessReports() + DecreeHistoryHeadlessReports()
         + ListHeadlessReports();
 }

@@ -52,6 +52,10 @@ const QList<ScreenAccessItem> &ScreenAccessItems()
         {u"Ahkam", u"احكام", K::Table, kDecree, kDecreeCaption},
         {u"MazayaAhkam", u"مزد و مزاياي حكم", K::Table, kDecree, kDecreeCaption},
         {u"cmdPerOld", u"حكم پرسنلي (قديم)", K::Button, kDecree, kDecreeCaption},
+        // Group decrees and the decree change log (looked at only).
+        {u"MazayaInAutoHokm", u"نحوه افزايش پارامترهاي حكم حقوقي", K::Table, u"frmhokmAuto", u"ثبت حکم اتوماتيک"},
+        {u"_LOG_Ahkam", u"بررسي کار با احکام", K::Table, u"FrmlogHokmHoghogh", u"بررسي کار با حکم حقوقي "},
+        {u"_log_mazayaahkam", u"بررسي کار با مزاياي حکم", K::Table, u"FrmlogHokmHoghogh", u"بررسي کار با حکم حقوقي "},
         // The personnel report viewer.
         {u"V_rptpersonel", u"گزارش اطلاعات پرسنل", K::Table, kViewer, kViewerCaption},
         // The decree code tables and base pay.

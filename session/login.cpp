@@ -103,6 +103,7 @@ LoginOutcome CheckSystemLocation(const QString &userCode, const LoginHooks &hook
             access.IsSuperUser = true;
         RefreshAccess(access, common, ApplicationNumber, g.CurrentUserId, g.SystemLocationSerial);
         ConnectMain();
+        SetMainAuditIdentity();
     } catch (const DbError &e) {
         ShowMessage(e.userMessage(), MsgCritical, MessageTitle::Error);
     }
@@ -127,6 +128,17 @@ void GetPersonelID(int userCode)
         g.CurrentUserPersonelId = r.value(0, QStringLiteral("PersonelId")).toLongLong();
         const QVariant name = r.value(0, QStringLiteral("UserName"));
         g.CurrentUserName = name.isNull() ? QStringLiteral("0") : name.toString();
+        SetMainAuditIdentity();
     } catch (const DbError &) {
     }
+}
+
+void SetMainAuditIdentity()
+{
+    ProcessGlobals &g = Globals();
+    if (!g.MainConnection)
+        return;
+    // The decree change log records the user as the user stamps do.
+    g.MainConnection->setAuditIdentity(QStringLiteral("personnel"), g.WorkstationAddress.trimmed(),
+                                       QString::number(g.CurrentUserId) + QStringLiteral(" _ ") + g.CurrentUserName);
 }

@@ -39,3 +39,6 @@ bool RegistrationAllowsLogin(bool active, const QString &startTime, const QStrin
 LoginOutcome CheckSystemLocation(const QString &userCode, const LoginHooks &hooks);
 // The user's name and personnel number from the registration (V_ZebUsers).
 void GetPersonelID(int userCode);
+// Hands the logged-in user, workstation and application to the personnel
+// connection for the database's change logs.
+void SetMainAuditIdentity();

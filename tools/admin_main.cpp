@@ -10,11 +10,13 @@
 #include "decrees/decreerules.h"
 #include "grading/gradingreports.h"
 #include "grading/gradingrules.h"
+#include "decrees/groupdecree.h"
 #include "orgchart/orgchartdraw.h"
 #include "personnel/personnelrules.h"
 #include "report/layoutformat.h"
 #include "report/reportexport.h"
 #include "report/tablereport.h"
+#include "reports/rptdecreehistory.h"
 #include "reports/rptheadless.h"
 #include "reports/rptlistsheadless.h"
 #include "reports/rpthokm.h"
@@ -43,6 +45,7 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTime>
 #include <QTextStream>
 
 #include <cstdio>
@@ -93,6 +96,16 @@ const char *kUsage =
     "                     employee's points, computed rank and monthly rank wage beside the rank\n"
     "                     held; --issue issues, in one transaction, the salary decrees of those\n"
     "                     whose rank changed (and who have a rank wage)\n"
+    "  decree batch --start YYYYMMDD [--raise ITEM=PERCENT[+RIALS]]... [--section S] [--kind K]\n"
+    "               [--description TEXT] [--dry-run]\n"
+    "                     a new salary decree for every active employee (or those of one place of\n"
+    "                     work) following the latest one, with the raises per pay item, in one\n"
+    "                     transaction; prints the batch id, the counts, the pay totals before and\n"
+    "                     after, and each employee left out with the reason (progress on stderr).\n"
+    "                     Without --raise the raises of the group-decree screen are used\n"
+    "  decree withdraw-batch ID\n"
+    "                     take a batch back: its decrees without computed pay, their companions and\n"
+    "                     pay items, in one transaction\n"
     "  check national-codes\n"
     "                     list the employees and dependants whose stored national code fails the\n"
     "                     length or check-digit rule: kind, key (employee number or dependant row),\n"
@@ -223,6 +236,7 @@ struct Args {
     QHash<QString, QString> values;  // --name value
     QSet<QString> flags;             // --flag
     QHash<QString, QString> params;  // --param KEY=VALUE (repeatable)
+    QStringList raises;              // --raise ITEM=PERCENT (repeatable)
     QString error;
 };
 
@@ -237,6 +251,8 @@ Args parseArgs(const QStringList &in, const QSet<QString> &flagNames)
             } else if (w == QLatin1String("--param") && i + 1 < in.size()) {
                 const QString kv = in.at(++i);
                 a.params.insert(kv.section(QLatin1Char('='), 0, 0).trimmed(), kv.section(QLatin1Char('='), 1));
+            } else if (w == QLatin1String("--raise") && i + 1 < in.size()) {
+                a.raises << in.at(++i);
             } else if (i + 1 < in.size()) {
                 a.values.insert(w, in.at(++i));
             } else {
@@ -788,6 +804,11 @@ int run(const QStringList &argv)
             report = MakeGradingHeadlessReport(*personnel, name, a.params, &error);
             if (!report)
                 return fail(error);
+        } else if (IsDecreeHistoryHeadlessReport(name)) {
+            QString error;
+            report = MakeDecreeHistoryHeadlessReport(*personnel, name, a.params, a.values.value(QStringLiteral("--user")), &error);
+            if (!report)
+                return fail(error);
         } else if (IsInformationHeadlessReport(name)) {
             QString error;
             report = MakeInformationHeadlessReport(*personnel, name, a.params, &error);
@@ -871,6 +892,52 @@ int run(const QStringList &argv)
         if (!(pdf ? WriteOrgChartPdf(chart, file, &error) : WriteOrgChartSvg(chart, file, &error)))
             return fail(error);
         progress(QStringLiteral("orgchart: %1 unit(s) written to %2").arg(units.size()).arg(file));
+        return 0;
+    }
+    if (command == QLatin1String("decree") && a.words.value(0) == QLatin1String("batch")) {
+        if (a.words.size() != 1 || !a.values.contains(QStringLiteral("--start")))
+            return fail(QStringLiteral("usage: decree batch --start YYYYMMDD [--raise ITEM=PERCENT[+RIALS]]... [--section S] [--kind K] [--dry-run]"));
+        GroupDecreeOptions o;
+        o.start = a.values.value(QStringLiteral("--start"));
+        o.section = a.values.value(QStringLiteral("--section"), QStringLiteral("0")).toInt();
+        o.kind = a.values.value(QStringLiteral("--kind"), QStringLiteral("1")).toInt();
+        o.description = a.values.value(QStringLiteral("--description"), QStringLiteral("ثبت اتوماتيک حکم براي ...."));
+        o.dryRun = a.flags.contains(QStringLiteral("--dry-run"));
+        o.raisesGiven = !a.raises.isEmpty();
+        static const QRegularExpression raiseForm(QStringLiteral("^\\s*(\\d+)\\s*=\\s*(\\d+(?:\\.\\d{1,3})?)\\s*%?\\s*(?:\\+\\s*(\\d+))?\\s*$"));
+        for (const QString &r : a.raises) {
+            const QRegularExpressionMatch m = raiseForm.match(AsciiDigits(r));
+            if (!m.hasMatch())
+                return fail(QStringLiteral("--raise %1: expected ITEM=PERCENT or ITEM=PERCENT+RIALS").arg(r));
+            o.raises.push_back(GroupDecreeRaise{m.captured(1).toInt(), m.captured(2).toDouble(), m.captured(3).toLongLong()});
+        }
+        auto personnel = provisioning::open(*target, DatabaseKind::Personnel);
+        const QString osUser = qEnvironmentVariable("USER", QStringLiteral("?"));
+        personnel->setAuditIdentity(QStringLiteral("personnel-admin"), QString(), QStringLiteral("admin:") + osUser);
+        o.stamp = GroupDecreeStamp(0, QStringLiteral("admin:") + osUser, QTime::currentTime().toString(QStringLiteral("HH:mm:ss")),
+                                   TodayShamsi(QStringLiteral("LONG")));
+        o.progress = [](int done, int total) {
+            std::fprintf(stderr, "progress\t%d\t%d\n", done, total);
+            return true;
+        };
+        const GroupDecreeResult r = RunGroupDecree(*personnel, o);
+        std::printf("batch\t%lld\nconsidered\t%d\ncount\t%d\ntotal-before\t%lld\ntotal-after\t%lld\nnumbers\t%s\t%s\n%s",
+                    static_cast<long long>(r.batchId), r.considered, r.count, static_cast<long long>(r.totalBefore),
+                    static_cast<long long>(r.totalAfter), qPrintable(r.firstNumber), qPrintable(r.lastNumber), o.dryRun ? "dry-run\tnothing written\n" : "");
+        for (const GroupDecreeSkip &k : r.skipped)
+            std::printf("skipped\t%lld\t%s\t%s\n", static_cast<long long>(k.person), qPrintable(k.name), qPrintable(k.reason));
+        return 0;
+    }
+    if (command == QLatin1String("decree") && a.words.value(0) == QLatin1String("withdraw-batch")) {
+        bool ok = false;
+        const qint64 id = a.words.value(1).toLongLong(&ok);
+        if (a.words.size() != 2 || !ok)
+            return fail(QStringLiteral("usage: decree withdraw-batch ID"));
+        auto personnel = provisioning::open(*target, DatabaseKind::Personnel);
+        personnel->setAuditIdentity(QStringLiteral("personnel-admin"), QString(),
+                                    QStringLiteral("admin:") + qEnvironmentVariable("USER", QStringLiteral("?")));
+        const GroupDecreeWithdrawal w = WithdrawGroupDecree(*personnel, id);
+        std::printf("batch\t%lld\nremoved\t%d\nkept\t%d\n", static_cast<long long>(id), w.removed, w.kept);
         return 0;
     }
     if (command == QLatin1String("decree")) {

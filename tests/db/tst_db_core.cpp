@@ -93,12 +93,18 @@ private Q_SLOTS:
         QCOMPARE(CurrentSchemaVersion(*c), latest - 1);
         c->exec(QStringLiteral("INSERT INTO personel (Personelid, PersOnelName, PersonelFamily) VALUES (?, ?, ?)"),
                 {12345, QStringLiteral("علي"), QStringLiteral("كريمي")});
-        QVERIFY_THROWS_EXCEPTION(DbError, c->exec(QStringLiteral("SELECT COUNT(*) FROM HokmNumbers")));
+        // Before the decree log's version its rows could still be removed.
+        c->exec(QStringLiteral("INSERT INTO _LOG_Ahkam (personelid, ahkamid) VALUES (12345, 1)"));
+        c->exec(QStringLiteral("DELETE FROM _LOG_Ahkam"));
+        c->exec(QStringLiteral("INSERT INTO _LOG_Ahkam (personelid, ahkamid) VALUES (12345, 1)"));
         QCOMPARE(MigrateSchema(*c, DatabaseKind::Personnel), 1);
         QCOMPARE(CurrentSchemaVersion(*c), latest);
         QCOMPARE(c->scalar(QStringLiteral("SELECT PersonelFamily FROM personel WHERE Personelid = 12345")).toString(), QStringLiteral("كريمي"));
         QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM ViewerSettings")).toInt(), 0);
         QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM HokmNumbers")).toInt(), 0);
+        // ...and the migrated database keeps its log rows.
+        QVERIFY_THROWS_EXCEPTION(DbError, c->exec(QStringLiteral("DELETE FROM _LOG_Ahkam")));
+        QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM _LOG_Ahkam")).toInt(), 1);
         QCOMPARE(MigrateSchema(*c, DatabaseKind::Personnel), 0);
         // A database newer than the program is refused, not downgraded.
         c->exec(QStringLiteral("UPDATE SchemaVersion SET Version = ?"), {latest + 1});
@@ -398,12 +404,27 @@ private Q_SLOTS:
         QVERIFY(!ConnectMain());
         QCOMPARE(g.MainConnection.get(), first);
         QCOMPARE(g.MainConnection->State(), 1);
-        // Changed data: replaced by a connection to the new place.
-        m_common->exec(QStringLiteral("UPDATE uConnection SET DatabaseName = ? WHERE SystemLocationSN = 1"),
-                       {m_t->target().databaseName(DatabaseKind::Common)});
+        // Changed data: replaced by a connection to the new place (a second
+        // personnel database beside the first).
+        const QString second = m_t->target().databaseName(DatabaseKind::Personnel) + QStringLiteral("_second");
+        {
+            if (m_t->target().engine == Engine::Postgres) {
+                auto m = m_t->target().connection(DatabaseKind::Common);
+                m->SQLDatabaseName = QStringLiteral("postgres");
+                QVERIFY(m->OpenConnection());
+                m->exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(second));
+                m->exec(QStringLiteral("CREATE DATABASE %1").arg(second));
+            }
+            auto c = m_t->target().connection(DatabaseKind::Personnel);
+            c->SQLDatabaseName = second;
+            c->CreateIfMissing = true;
+            QVERIFY2(c->OpenConnection(), qPrintable(c->lastError()));
+            CreateSchema(*c, DatabaseKind::Personnel);
+        }
+        m_common->exec(QStringLiteral("UPDATE uConnection SET DatabaseName = ? WHERE SystemLocationSN = 1"), {second});
         QVERIFY(ConnectMain());
         QVERIFY(g.MainConnection.get() != first);
-        QCOMPARE(g.MainConnection->SQLDatabaseName, m_t->target().databaseName(DatabaseKind::Common));
+        QCOMPARE(g.MainConnection->SQLDatabaseName, second);
         m_common->exec(QStringLiteral("UPDATE uConnection SET DatabaseName = ? WHERE SystemLocationSN = 1"),
                        {m_t->target().databaseName(DatabaseKind::Personnel)});
         // A name with no connection data.

@@ -246,6 +246,7 @@ private Q_SLOTS:
         QMap<QString, qint64> after = countsOf(345);
         QMap<QString, qint64> expected = before;
         expected[u"GroupBannedPersonnel"_s] -= 1; // the other firm's row keeps its number
+        expected[u"_LOG_Ahkam"_s] += before.value(u"Ahkam"_s); // each decree's new number is a change the decree log records
         QCOMPARE(after, expected);
         QMap<QString, qint64> left = countsOf(m_person);
         QCOMPARE(left.value(u"GroupBannedPersonnel"_s), 1);
