@@ -158,4 +158,6 @@ CREATE TABLE HokmBatch (
 
 ALTER TABLE Ahkam ADD COLUMN BatchId INTEGER NULL;
 
-CREATE INDEX ix_Ahkam_Batch ON Ahkam (BatchId);
+-- By batch, then employee: withdrawing a batch looks up each employee's
+-- decree of the batch.
+CREATE INDEX ix_Ahkam_Batch ON Ahkam (BatchId, PersonelID);
