@@ -2,6 +2,7 @@
 
 #include "calendar/shamsi.h"
 #include "calendar/shamsid.h"
+#include "dataview/gridexport.h"
 #include "db/connection.h"
 #include "report/reportwindow.h"
 #include "reports/frmrprhokm.h"
@@ -156,6 +157,12 @@ frmRptHokmDate::frmRptHokmDate(Connection &c, QWidget *parent) : QWidget(parent)
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setVisible(false);
     l->addWidget(m_grid, 1);
+    m_cmdExcel = new QPushButton(QStringLiteral("ارسال به اكسل"), this);
+    m_cmdExcel->setObjectName(QStringLiteral("cmdExcel"));
+    m_cmdExcel->setVisible(false);
+    l->addWidget(m_cmdExcel, 0, Qt::AlignLeft);
+    connect(m_cmdExcel, &QPushButton::clicked, this,
+            [this] { ExportGridToExcel(this, m_grid, m_grid->rowCount() + 1, m_grid->columnCount() + 1, 1, QString()); });
     connect(m_opt[0], &QRadioButton::toggled, this, [this](bool on) {
         if (on) {
             m_combo->clear();
@@ -237,6 +244,7 @@ void frmRptHokmDate::showGrid()
                 m_grid->setItem(r, f, new QTableWidgetItem(v));
             }
         m_grid->setVisible(true);
+        m_cmdExcel->setVisible(true);
     } catch (const DbError &e) {
         ShowMessage(e.userMessage(), MsgCritical, MessageTitle::Error);
     }

@@ -38,6 +38,9 @@ public:
     QRadioButton *option(int i) const { return m_opt[i]; }
     QComboBox *filterCombo() const { return m_combo; }
     QTableWidget *grid() const { return m_grid; }
+    QPushButton *gridButton() const { return m_cmdGrid; }
+    // "ارسال به اكسل" under the grid.
+    QPushButton *excelButton() const { return m_cmdExcel; }
     ReportWindow *print();
     void showGrid();
 
@@ -48,7 +51,7 @@ private:
     QRadioButton *m_opt[3];
     QComboBox *m_combo;
     QTableWidget *m_grid;
-    QPushButton *m_cmdPrint, *m_cmdGrid, *m_cmdCancel;
+    QPushButton *m_cmdPrint, *m_cmdGrid, *m_cmdCancel, *m_cmdExcel;
 };
 
 class FrmrptfinalHokmPid : public QWidget {
