@@ -211,12 +211,14 @@ AlertList MissingChildAllowance(Connection &c, const QString &asOf)
         return out;
     // Children entitled as ChildAllowanceEntitled counts them: born by the
     // date, at most 6570 days old or with a certificate valid on the date.
-    out.rows = c.rows(QStringLiteral("SELECT x.Personelid, x.PersOnelName, x.PersonelFamily FROM ("
+    // Each employee's latest decree is looked up once (the list is made
+    // first, MATERIALIZED), not again for every condition on it.
+    out.rows = c.rows(QStringLiteral("WITH x AS MATERIALIZED ("
                                      "SELECT p.Personelid, p.PersOnelName, p.PersonelFamily, %1 AS LastAhkam FROM personel p "
                                      "WHERE p.Status = 1 AND p.flagBimehOlad = 1 AND EXISTS (SELECT 1 FROM Family f WHERE f.Personelid = p.Personelid "
                                      "AND f.Relation = 3 AND f.IsTakafol = 1 AND f.BirthDate <> '' AND f.BirthDate <= ? "
-                                     "AND (f.BirthDate >= ? OR (f.govahi18 = 1 AND f.dategovahi18 <> '' AND f.dategovahi18 >= ?)))) x "
-                                     "WHERE x.LastAhkam IS NOT NULL AND NOT EXISTS (SELECT 1 FROM MazayaAhkam m WHERE m.AhkamId = x.LastAhkam "
+                                     "AND (f.BirthDate >= ? OR (f.govahi18 = 1 AND f.dategovahi18 <> '' AND f.dategovahi18 >= ?)))) "
+                                     "SELECT x.Personelid, x.PersOnelName, x.PersonelFamily FROM x WHERE x.LastAhkam IS NOT NULL AND NOT EXISTS (SELECT 1 FROM MazayaAhkam m WHERE m.AhkamId = x.LastAhkam "
                                      "AND m.MazayaId = ? AND m.RiyalMazaya > 0) ORDER BY x.Personelid")
                           .arg(QLatin1String(kLatestSalaryDecree)),
                       {asOf, asOf, limit, asOf, PayItemCode::Child})
@@ -235,10 +237,10 @@ AlertList MissingSeniority(Connection &c, const QString &asOf, int seniorityItem
     const QString hiredBy = daysBefore(asOf, kSeniorityDueDays);
     if (hiredBy.isEmpty())
         return out;
-    const RowSet r = c.rows(QStringLiteral("SELECT x.Personelid, x.PersOnelName, x.PersonelFamily, x.HireDate FROM ("
+    const RowSet r = c.rows(QStringLiteral("WITH x AS MATERIALIZED ("
                                            "SELECT p.Personelid, p.PersOnelName, p.PersonelFamily, p.HireDate, %1 AS LastAhkam FROM personel p "
-                                           "WHERE p.Status = 1 AND p.HireDate <> '' AND p.HireDate <= ?) x "
-                                           "WHERE x.LastAhkam IS NOT NULL AND NOT EXISTS (SELECT 1 FROM MazayaAhkam m WHERE m.AhkamId = x.LastAhkam "
+                                           "WHERE p.Status = 1 AND p.HireDate <> '' AND p.HireDate <= ?) "
+                                           "SELECT x.Personelid, x.PersOnelName, x.PersonelFamily, x.HireDate FROM x WHERE x.LastAhkam IS NOT NULL AND NOT EXISTS (SELECT 1 FROM MazayaAhkam m WHERE m.AhkamId = x.LastAhkam "
                                            "AND m.MazayaId = ? AND m.RiyalMazaya > 0) ORDER BY x.Personelid")
                                 .arg(QLatin1String(kLatestSalaryDecree)),
                             {asOf, hiredBy, seniorityItem});
@@ -341,11 +343,10 @@ QList<AlertList> StatusHistoryProblems(Connection &c, const QString &establishDa
         AlertList l;
         l.columns = plain + QStringList{QStringLiteral("StatusCurrentName"), QStringLiteral("StatusTrustName")};
         l.captions = plainCaptions + QStringList{QStringLiteral("وضعيت جاري پرسنل"), QStringLiteral("وضعيت صحيح پرسنل")};
-        const RowSet r = c.rows(QStringLiteral("WITH ranked AS (SELECT PersonelID, ABS(flagStatus) AS st, ROW_NUMBER() OVER "
-                                               "(PARTITION BY PersonelID ORDER BY TarkDate DESC, UnAcID DESC) AS rn FROM UnActive) "
-                                               "SELECT p.Personelid, p.PersOnelName, p.PersonelFamily, p.Status, COALESCE(r.st, 0) FROM personel p "
-                                               "LEFT JOIN ranked r ON r.PersonelID = p.Personelid AND r.rn = 1 "
-                                               "WHERE p.Status <> COALESCE(r.st, 0) ORDER BY p.Personelid"));
+        const RowSet r = c.rows(QStringLiteral("SELECT x.Personelid, x.PersOnelName, x.PersonelFamily, x.Status, x.st FROM (SELECT p.Personelid, p.PersOnelName, "
+                                               "p.PersonelFamily, p.Status, COALESCE((SELECT ABS(u.flagStatus) FROM UnActive u WHERE u.PersonelID = p.Personelid "
+                                               "ORDER BY u.TarkDate DESC, u.UnAcID DESC LIMIT 1), 0) AS st FROM personel p) x "
+                                               "WHERE x.Status <> x.st ORDER BY x.Personelid"));
         auto name = [](const QVariant &v) { return v.toInt() == 1 ? QStringLiteral("فعال") : QStringLiteral("غيرفعال"); };
         for (const QVariantList &row : r.rows)
             l.rows << QVariantList{row.value(0), row.value(1), row.value(2), name(row.value(3)), name(row.value(4))};
@@ -355,9 +356,8 @@ QList<AlertList> StatusHistoryProblems(Connection &c, const QString &establishDa
     page(QStringLiteral("SELECT p.Personelid, p.PersOnelName, p.PersonelFamily FROM personel p WHERE EXISTS "
                         "(SELECT 1 FROM UnActive u WHERE u.PersonelID = p.Personelid AND LENGTH(TRIM(u.TarkDate)) < 8) ORDER BY p.Personelid"));
     // 2: the first row (by date, then key) is inactive.
-    page(QStringLiteral("WITH ranked AS (SELECT PersonelID, flagStatus, ROW_NUMBER() OVER (PARTITION BY PersonelID ORDER BY TarkDate, UnAcID) AS rn "
-                        "FROM UnActive) SELECT p.Personelid, p.PersOnelName, p.PersonelFamily FROM personel p "
-                        "INNER JOIN ranked r ON r.PersonelID = p.Personelid AND r.rn = 1 WHERE r.flagStatus = 0 ORDER BY p.Personelid"));
+    page(QStringLiteral("SELECT p.Personelid, p.PersOnelName, p.PersonelFamily FROM personel p WHERE (SELECT u.flagStatus FROM UnActive u "
+                        "WHERE u.PersonelID = p.Personelid ORDER BY u.TarkDate, u.UnAcID LIMIT 1) = 0 ORDER BY p.Personelid"));
     // 3: a row repeats the status of the row before it.
     page(QStringLiteral("WITH seq AS (SELECT PersonelID, ABS(flagStatus) AS st, LAG(ABS(flagStatus)) OVER (PARTITION BY PersonelID "
                         "ORDER BY TarkDate, UnAcID) AS prev FROM UnActive) SELECT p.Personelid, p.PersOnelName, p.PersonelFamily FROM personel p "

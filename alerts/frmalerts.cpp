@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QThread>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -220,15 +221,45 @@ FrmCheckPersonelStatus::~FrmCheckPersonelStatus()
 
 namespace {
 
-QList<QWidget *> runChecks(ScreenHost &host, Connection &c, const AlertContext &context, const std::function<int(const QString &)> &right,
-                           const QList<AlertCheck> &checks)
+QList<AlertCheck> grantedChecks(const AlertContext &context, const std::function<int(const QString &)> &right, const QList<AlertCheck> &checks)
 {
     const std::function<int(const QString &)> rightOf = right ? right : [](const QString &item) { return GetAccessRight(item); };
+    QList<AlertCheck> granted;
+    for (AlertCheck check : checks)
+        if (AlertGranted(check, context, rightOf))
+            granted << check;
+    return granted;
+}
+
+void reportFailure(AlertCheck check, const QString &message)
+{
+    // One check failing leaves the others and the login going.
+    ShowMessage(QStringLiteral("بررسي «%1» انجام نشد.\n%2").arg(AlertInfo(check).title.trimmed(), message), MsgCritical, MessageTitle::Error);
+}
+
+// The check's window when it found employees.
+QWidget *openWindow(ScreenHost &host, Connection &c, const AlertContext &context, AlertCheck check, const QList<AlertList> &lists)
+{
+    if (!AlertFound(lists))
+        return nullptr;
+    const AlertCheckInfo &info = AlertInfo(check);
+    QWidget *w = nullptr;
+    if (check == AlertCheck::StatusHistory) {
+        w = new FrmCheckPersonelStatus(c, lists);
+    } else {
+        QString title = info.title;
+        if (check == AlertCheck::Contracts)
+            title += QStringLiteral(" ( ") + QString::number(context.contractDays) + QStringLiteral(" روز ديگر )");
+        w = new FrmAlert(c, check, lists.front(), title);
+    }
+    host.showScreen(w, info.window);
+    return w;
+}
+
+QList<QWidget *> runChecks(ScreenHost &host, Connection &c, const AlertContext &context, const QList<AlertCheck> &checks)
+{
     QList<QWidget *> opened;
     for (AlertCheck check : checks) {
-        if (!AlertGranted(check, context, rightOf))
-            continue;
-        const AlertCheckInfo &info = AlertInfo(check);
         QList<AlertList> lists;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         try {
@@ -236,40 +267,192 @@ QList<QWidget *> runChecks(ScreenHost &host, Connection &c, const AlertContext &
             QApplication::restoreOverrideCursor();
         } catch (const DbError &e) {
             QApplication::restoreOverrideCursor();
-            // One check failing leaves the others and the login going.
-            ShowMessage(QStringLiteral("بررسي «%1» انجام نشد.\n%2").arg(info.title.trimmed(), e.userMessage()), MsgCritical,
-                        MessageTitle::Error);
+            reportFailure(check, e.userMessage());
             continue;
         }
-        if (!AlertFound(lists))
-            continue;
-        QWidget *w = nullptr;
-        if (check == AlertCheck::StatusHistory) {
-            w = new FrmCheckPersonelStatus(c, lists);
-        } else {
-            QString title = info.title;
-            if (check == AlertCheck::Contracts)
-                title += QStringLiteral(" ( ") + QString::number(context.contractDays) + QStringLiteral(" روز ديگر )");
-            w = new FrmAlert(c, check, lists.front(), title);
-        }
-        host.showScreen(w, info.window);
-        opened << w;
+        if (QWidget *w = openWindow(host, c, context, check, lists))
+            opened << w;
     }
     return opened;
+}
+
+QList<AlertCheck> allChecks()
+{
+    QList<AlertCheck> all;
+    for (const AlertCheckInfo &i : AlertChecks())
+        all << i.check;
+    return all;
 }
 
 } // namespace
 
 QList<QWidget *> RunLoginChecks(ScreenHost &host, Connection &c, const AlertContext &context, const std::function<int(const QString &)> &right)
 {
-    QList<AlertCheck> all;
-    for (const AlertCheckInfo &i : AlertChecks())
-        all << i.check;
-    return runChecks(host, c, context, right, all);
+    return runChecks(host, c, context, grantedChecks(context, right, allChecks()));
 }
 
 QList<QWidget *> RunStatusHistoryAlert(ScreenHost &host, Connection &c, const AlertContext &context,
                                        const std::function<int(const QString &)> &right)
 {
-    return runChecks(host, c, context, right, {AlertCheck::StatusHistory});
+    return runChecks(host, c, context, grantedChecks(context, right, {AlertCheck::StatusHistory}));
+}
+
+// ---- the run beside the screens ----
+
+LoginChecksRun::LoginChecksRun(ScreenHost &host, Connection &c, const AlertContext &context, const QList<AlertCheck> &checks)
+    : QObject(host.hostWindow()), m_host(host), m_c(c), m_context(context), m_checks(checks)
+{
+}
+
+LoginChecksRun::~LoginChecksRun()
+{
+    m_stop = true;
+    for (QThread *t : m_threads) {
+        t->wait();
+        delete t;
+    }
+}
+
+QList<QWidget *> LoginChecksRun::windows() const
+{
+    QList<QWidget *> out;
+    for (const QPointer<QWidget> &w : m_windows)
+        if (w)
+            out << w.data();
+    return out;
+}
+
+void LoginChecksRun::start()
+{
+    // Two at once: the checks are reads, and the screen's thread stays free.
+    m_workers = std::min<int>(m_checks.size(), std::clamp(QThread::idealThreadCount(), 1, 2));
+    if (m_workers == 0) {
+        QMetaObject::invokeMethod(this, [this] { flush(); }, Qt::QueuedConnection);
+        return;
+    }
+    for (int i = 0; i < m_workers; ++i) {
+        QThread *t = QThread::create([this] { work(); });
+        m_threads.push_back(t);
+        t->start(QThread::LowPriority);
+    }
+}
+
+// On a thread of the run: a connection of its own to the same database (a
+// connection belongs to the thread that opened it); the checks taken one at
+// a time, each result handed to the screen's thread.
+void LoginChecksRun::work()
+{
+    auto own = std::make_unique<Connection>(m_c.engine());
+    own->SQLServerName = m_c.SQLServerName;
+    own->SQLDatabaseName = m_c.SQLDatabaseName;
+    own->SQLUserId = m_c.SQLUserId;
+    own->SQLPassword = m_c.SQLPassword;
+    own->Port = m_c.Port;
+    own->Options = m_c.Options;
+    own->ConnectionTimeout = m_c.ConnectionTimeout;
+    own->CommandTimeout = m_c.CommandTimeout;
+    own->IniFileName = m_c.IniFileName;
+    own->IniFileSectionHasDBName = m_c.IniFileSectionHasDBName;
+    own->DateFormat = m_c.DateFormat;
+    if (own->OpenConnection()) {
+        m_beside = true;
+        for (;;) {
+            if (m_stop)
+                break;
+            const int index = m_next.fetch_add(1);
+            if (index >= m_checks.size())
+                break;
+            Result r;
+            try {
+                r.lists = RunAlertCheck(*own, m_checks.at(index), m_context);
+            } catch (const DbError &e) {
+                r.error = e.userMessage();
+            }
+            QMetaObject::invokeMethod(this, [this, index, r] { done(index, r); }, Qt::QueuedConnection);
+        }
+        own->Done();
+    }
+    own.reset();
+    // After every result of this thread (they are delivered in order).
+    QMetaObject::invokeMethod(this, [this] { workerDone(); }, Qt::QueuedConnection);
+}
+
+void LoginChecksRun::done(int index, const Result &result)
+{
+    m_received << index;
+    m_waiting.insert(index, result);
+    flush();
+}
+
+void LoginChecksRun::workerDone()
+{
+    if (--m_workers > 0)
+        return;
+    // Checks no thread could take (none could open a connection of its
+    // own): on the screen's connection.
+    if (!m_stop)
+        for (int i = 0; i < m_checks.size(); ++i) {
+            if (m_received.contains(i))
+                continue;
+            Result r;
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            try {
+                r.lists = RunAlertCheck(m_c, m_checks.at(i), m_context);
+            } catch (const DbError &e) {
+                r.error = e.userMessage();
+            }
+            QApplication::restoreOverrideCursor();
+            m_received << i;
+            m_waiting.insert(i, r);
+        }
+    flush();
+}
+
+void LoginChecksRun::show(int index, const Result &result)
+{
+    const AlertCheck check = m_checks.at(index);
+    if (!result.error.isEmpty()) {
+        reportFailure(check, result.error);
+        return;
+    }
+    try {
+        if (QWidget *w = openWindow(m_host, m_c, m_context, check, result.lists))
+            m_windows << w;
+    } catch (const DbError &e) {
+        reportFailure(check, e.userMessage());
+    }
+}
+
+// The results in the checks' order. A message shown on the way may let
+// further results in; they wait for this loop.
+void LoginChecksRun::flush()
+{
+    if (m_flushing)
+        return;
+    m_flushing = true;
+    while (m_waiting.contains(m_nextToShow)) {
+        const Result r = m_waiting.take(m_nextToShow);
+        show(m_nextToShow, r);
+        ++m_nextToShow;
+    }
+    m_flushing = false;
+    if (m_running && m_workers == 0 && (m_stop || m_nextToShow >= m_checks.size())) {
+        m_running = false;
+        Q_EMIT finished();
+    }
+}
+
+LoginChecksRun *StartLoginChecks(ScreenHost &host, Connection &c, const AlertContext &context, const std::function<int(const QString &)> &right)
+{
+    auto *run = new LoginChecksRun(host, c, context, grantedChecks(context, right, allChecks()));
+    run->start();
+    return run;
+}
+
+LoginChecksRun *StartStatusHistoryAlert(ScreenHost &host, Connection &c, const AlertContext &context,
+                                        const std::function<int(const QString &)> &right)
+{
+    auto *run = new LoginChecksRun(host, c, context, grantedChecks(context, right, {AlertCheck::StatusHistory}));
+    run->start();
+    return run;
 }

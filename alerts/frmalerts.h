@@ -7,18 +7,23 @@
 
 #include "alerts/alertchecks.h"
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QPointer>
 #include <QWidget>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class Connection;
 class CXDataView;
 class QLabel;
 class QPushButton;
 class QTabWidget;
+class QThread;
 class Report;
 class ScreenHost;
 
@@ -84,3 +89,65 @@ QList<QWidget *> RunLoginChecks(ScreenHost &host, Connection &c, const AlertCont
 // The status-history check alone (after the activation window).
 QList<QWidget *> RunStatusHistoryAlert(ScreenHost &host, Connection &c, const AlertContext &context,
                                        const std::function<int(const QString &)> &right = {});
+
+// The checks of a login run off the screen's thread, on connections of
+// their own to the same database (two at once where the machine has the
+// cores): the main window is usable at once and each check's window opens as
+// soon as it and the checks before it are done, in the checks' order. A
+// check that fails shows its message and the others go on. Deleting the run
+// (or its host window) stops it after the statements at hand.
+class LoginChecksRun : public QObject {
+    Q_OBJECT
+public:
+    ~LoginChecksRun() override;
+
+    bool isRunning() const { return m_running; }
+    // The windows opened so far.
+    QList<QWidget *> windows() const;
+    // Whether the checks ran on connections of their own (otherwise, when
+    // none could be opened, on the screen's).
+    bool ranBeside() const { return m_beside; }
+
+Q_SIGNALS:
+    // Every check is done (or the run was stopped).
+    void finished();
+
+private:
+    friend LoginChecksRun *StartLoginChecks(ScreenHost &, Connection &, const AlertContext &, const std::function<int(const QString &)> &);
+    friend LoginChecksRun *StartStatusHistoryAlert(ScreenHost &, Connection &, const AlertContext &, const std::function<int(const QString &)> &);
+    struct Result {
+        QList<AlertList> lists;
+        QString error;
+    };
+    LoginChecksRun(ScreenHost &host, Connection &c, const AlertContext &context, const QList<AlertCheck> &checks);
+    void start();
+    void work();
+    void done(int index, const Result &result);
+    void workerDone();
+    void show(int index, const Result &result);
+    void flush();
+
+    ScreenHost &m_host;
+    Connection &m_c;
+    AlertContext m_context;
+    QList<AlertCheck> m_checks;
+    QList<QPointer<QWidget>> m_windows;
+    std::vector<QThread *> m_threads;
+    std::atomic_int m_next{0};
+    std::atomic_bool m_stop{false};
+    std::atomic_bool m_beside{false};
+    // On the screen's thread: results waiting for the checks before them.
+    QHash<int, Result> m_waiting;
+    QSet<int> m_received;
+    int m_nextToShow = 0;
+    int m_workers = 0;
+    bool m_flushing = false;
+    bool m_running = true;
+};
+
+// The checks the user may see run as above; the run belongs to the host's
+// window. Nothing to run: a run that has already finished.
+LoginChecksRun *StartLoginChecks(ScreenHost &host, Connection &c, const AlertContext &context,
+                                 const std::function<int(const QString &)> &right = {});
+LoginChecksRun *StartStatusHistoryAlert(ScreenHost &host, Connection &c, const AlertContext &context,
+                                        const std::function<int(const QString &)> &right = {});

@@ -235,15 +235,27 @@ void MDIfrmPersonel::After_Login()
 {
     ProcessGlobals &g = Globals();
     LoadPreferences();
-    // The login-time checks: a window for each that finds employees.
+    // The login-time checks: a window for each that finds employees, opened
+    // as each check is done while the main window is already in use.
     if (g.MainConnection && g.MainConnection->State() == 1) {
         try {
-            RunLoginChecks(*this, *g.MainConnection, LoadAlertContext(*g.MainConnection));
+            delete m_loginChecks;
+            m_loginChecks = StartLoginChecks(*this, *g.MainConnection, LoadAlertContext(*g.MainConnection));
+            connect(m_loginChecks, &LoginChecksRun::finished, this, [this, run = m_loginChecks] {
+                // The warning windows in a cascade, unless the user has
+                // opened screens of his own meanwhile.
+                const QList<QWidget *> opened = run->windows();
+                bool onlyWarnings = !opened.isEmpty();
+                for (QMdiSubWindow *sub : m_mdi->subWindowList())
+                    onlyWarnings = onlyWarnings && opened.contains(sub->widget());
+                if (onlyWarnings)
+                    m_mdi->cascadeSubWindows();
+                run->deleteLater();
+            });
         } catch (const DbError &e) {
             ShowMessage(e.userMessage(), MsgCritical, MessageTitle::Error);
         }
     }
-    m_mdi->cascadeSubWindows();
     setWindowTitle(QStringLiteral("سيســتم پرسنلي   ") + GetCompanyName() + QStringLiteral("     Server IP :") + g.MainServerName);
     GetPersonelID(g.CurrentUserId);
     setStatusText(QStringLiteral("CurrentUser"), QStringLiteral("كاربر فعال : ") + g.CurrentUserName);
@@ -279,7 +291,8 @@ void MDIfrmPersonel::RunStatusHistoryCheck()
     if (!g.MainConnection || g.MainConnection->State() != 1)
         return;
     try {
-        RunStatusHistoryAlert(*this, *g.MainConnection, LoadAlertContext(*g.MainConnection));
+        LoginChecksRun *run = StartStatusHistoryAlert(*this, *g.MainConnection, LoadAlertContext(*g.MainConnection));
+        connect(run, &LoginChecksRun::finished, run, &QObject::deleteLater);
     } catch (const DbError &e) {
         ShowMessage(e.userMessage(), MsgCritical, MessageTitle::Error);
     }

@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QPointer>
 
+class LoginChecksRun;
 class QAction;
 class QMdiSubWindow;
 
@@ -57,6 +58,8 @@ private:
     // users (it is no access item of its own).
     QAction *m_backup = nullptr;
     QHash<QString, QPointer<QLabel>> m_panels;
+    // The login-time checks while they run.
+    QPointer<LoginChecksRun> m_loginChecks;
     void tick();
     void showLockKeys();
     QString m_shownDay;

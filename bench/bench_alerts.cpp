@@ -6,8 +6,10 @@
 //   bare         each check's SELECTs with the same bound values, read into
 //                rows, nothing else.
 // Ratio: program / bare; goal at most 2x. Also the whole login part with the
-// warning windows opened (read-only grids filled) in a main-window area:
-// goal under two seconds.
+// warning windows opened (read-only grids filled) in a main-window area, on
+// the login's thread and as the main window runs it (the checks beside the
+// screens on a connection of their own, timed until the last window is
+// open): goal under two seconds. Then each check alone.
 // One iteration a run, three runs, the medians compared.
 //
 // The sample database is the one of bench/bench_data.h (BENCH_DATA, or
@@ -23,6 +25,8 @@
 #include "ui/screenhost.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -85,22 +89,22 @@ void BM_Bare_Queries(benchmark::State &state)
          {over18, asOf}},
         {QStringLiteral("SELECT PrefInt1Value FROM Preferences WHERE LOWER(PreferenceKey) = 'dayalarmeetmamgharardad' ORDER BY PrefrenceId DESC"), {}},
         {QStringLiteral("SELECT p.Personelid, p.PersOnelName, p.PersonelFamily, g.gararid, COALESCE(s.stekhdamname, ''), g.edate, g.signflag "
-                        "FROM personel p INNER JOIN vwPersLast l ON l.PersonelID = p.Personelid "
-                        "LEFT JOIN Garardad g ON g.gararid = l.LastGararID LEFT JOIN Stekhdam s ON s.stekhdamid = g.stekhdamid WHERE p.Status = 1"),
+                        "FROM personel p LEFT JOIN Garardad g ON g.gararid = (SELECT l.gararid FROM Garardad l WHERE l.personelid = p.Personelid "
+                        "ORDER BY l.Sdate DESC, l.gararid DESC LIMIT 1) LEFT JOIN Stekhdam s ON s.stekhdamid = g.stekhdamid WHERE p.Status = 1"),
          {}},
         {QStringLiteral("SELECT Personelid, PersOnelName, PersonelFamily, Hokm_no, Kindhokm, dateStart, SectionName FROM vwCheckNewHokm "
                         "WHERE ispersonel = 1 AND dateStart BETWEEN ? AND ? ORDER BY dateStart, Personelid, AhkamId"),
          {from, asOf}},
-        {QStringLiteral("SELECT x.Personelid, x.PersOnelName, x.PersonelFamily FROM (SELECT p.Personelid, p.PersOnelName, p.PersonelFamily, %1 AS LastAhkam "
+        {QStringLiteral("WITH x AS MATERIALIZED (SELECT p.Personelid, p.PersOnelName, p.PersonelFamily, %1 AS LastAhkam "
                         "FROM personel p WHERE p.Status = 1 AND p.flagBimehOlad = 1 AND EXISTS (SELECT 1 FROM Family f WHERE f.Personelid = p.Personelid "
                         "AND f.Relation = 3 AND f.IsTakafol = 1 AND f.BirthDate <> '' AND f.BirthDate <= ? AND (f.BirthDate >= ? OR (f.govahi18 = 1 "
-                        "AND f.dategovahi18 <> '' AND f.dategovahi18 >= ?)))) x WHERE x.LastAhkam IS NOT NULL AND NOT EXISTS (SELECT 1 FROM MazayaAhkam m "
+                        "AND f.dategovahi18 <> '' AND f.dategovahi18 >= ?)))) SELECT x.Personelid, x.PersOnelName, x.PersonelFamily FROM x WHERE x.LastAhkam IS NOT NULL AND NOT EXISTS (SELECT 1 FROM MazayaAhkam m "
                         "WHERE m.AhkamId = x.LastAhkam AND m.MazayaId = ? AND m.RiyalMazaya > 0) ORDER BY x.Personelid")
              .arg(latest),
          {asOf, asOf, over18, asOf, 2}},
-        {QStringLiteral("SELECT x.Personelid, x.PersOnelName, x.PersonelFamily, x.HireDate FROM (SELECT p.Personelid, p.PersOnelName, p.PersonelFamily, "
-                        "p.HireDate, %1 AS LastAhkam FROM personel p WHERE p.Status = 1 AND p.HireDate <> '' AND p.HireDate <= ?) x "
-                        "WHERE x.LastAhkam IS NOT NULL AND NOT EXISTS (SELECT 1 FROM MazayaAhkam m WHERE m.AhkamId = x.LastAhkam AND m.MazayaId = ? "
+        {QStringLiteral("WITH x AS MATERIALIZED (SELECT p.Personelid, p.PersOnelName, p.PersonelFamily, "
+                        "p.HireDate, %1 AS LastAhkam FROM personel p WHERE p.Status = 1 AND p.HireDate <> '' AND p.HireDate <= ?) "
+                        "SELECT x.Personelid, x.PersOnelName, x.PersonelFamily, x.HireDate FROM x WHERE x.LastAhkam IS NOT NULL AND NOT EXISTS (SELECT 1 FROM MazayaAhkam m WHERE m.AhkamId = x.LastAhkam AND m.MazayaId = ? "
                         "AND m.RiyalMazaya > 0) ORDER BY x.Personelid")
              .arg(latest),
          {asOf, hiredBy, gContext.seniorityItem}},
@@ -110,17 +114,15 @@ void BM_Bare_Queries(benchmark::State &state)
                         "AND p.BirthDate <> '' AND SUBSTR(p.BirthDate, 5, 4) IN (%1)")
              .arg(marks.join(QStringLiteral(", "))),
          keyBinds},
-        {QStringLiteral("WITH ranked AS (SELECT PersonelID, ABS(flagStatus) AS st, ROW_NUMBER() OVER (PARTITION BY PersonelID ORDER BY TarkDate DESC, "
-                        "UnAcID DESC) AS rn FROM UnActive) SELECT p.Personelid, p.PersOnelName, p.PersonelFamily, p.Status, COALESCE(r.st, 0) "
-                        "FROM personel p LEFT JOIN ranked r ON r.PersonelID = p.Personelid AND r.rn = 1 WHERE p.Status <> COALESCE(r.st, 0) "
-                        "ORDER BY p.Personelid"),
+        {QStringLiteral("SELECT x.Personelid, x.PersOnelName, x.PersonelFamily, x.Status, x.st FROM (SELECT p.Personelid, p.PersOnelName, p.PersonelFamily, "
+                        "p.Status, COALESCE((SELECT ABS(u.flagStatus) FROM UnActive u WHERE u.PersonelID = p.Personelid ORDER BY u.TarkDate DESC, "
+                        "u.UnAcID DESC LIMIT 1), 0) AS st FROM personel p) x WHERE x.Status <> x.st ORDER BY x.Personelid"),
          {}},
         {QStringLiteral("SELECT p.Personelid, p.PersOnelName, p.PersonelFamily FROM personel p WHERE EXISTS (SELECT 1 FROM UnActive u "
                         "WHERE u.PersonelID = p.Personelid AND LENGTH(TRIM(u.TarkDate)) < 8) ORDER BY p.Personelid"),
          {}},
-        {QStringLiteral("WITH ranked AS (SELECT PersonelID, flagStatus, ROW_NUMBER() OVER (PARTITION BY PersonelID ORDER BY TarkDate, UnAcID) AS rn "
-                        "FROM UnActive) SELECT p.Personelid, p.PersOnelName, p.PersonelFamily FROM personel p INNER JOIN ranked r "
-                        "ON r.PersonelID = p.Personelid AND r.rn = 1 WHERE r.flagStatus = 0 ORDER BY p.Personelid"),
+        {QStringLiteral("SELECT p.Personelid, p.PersOnelName, p.PersonelFamily FROM personel p WHERE (SELECT u.flagStatus FROM UnActive u "
+                        "WHERE u.PersonelID = p.Personelid ORDER BY u.TarkDate, u.UnAcID LIMIT 1) = 0 ORDER BY p.Personelid"),
          {}},
         {QStringLiteral("WITH seq AS (SELECT PersonelID, ABS(flagStatus) AS st, LAG(ABS(flagStatus)) OVER (PARTITION BY PersonelID ORDER BY TarkDate, "
                         "UnAcID) AS prev FROM UnActive) SELECT p.Personelid, p.PersOnelName, p.PersonelFamily FROM personel p "
@@ -195,6 +197,53 @@ void BM_Login_ChecksWithWindows(benchmark::State &state)
     }
 }
 
+// The login as the main window runs it: the checks beside the screens on a
+// connection of their own; timed until the last warning window is open.
+// Also the time until the main window is free again (the run started).
+double gStartedMs = 0;
+void BM_Login_ChecksBeside(benchmark::State &state)
+{
+    for (auto _ : state) {
+        BenchHost host;
+        host.area.resize(1200, 800);
+        host.area.show();
+        QElapsedTimer started;
+        started.start();
+        AlertContext x = LoadAlertContext(*gPersonnel, gContext.asOf);
+        x.siteZ = true;
+        LoginChecksRun *run = StartLoginChecks(host, *gPersonnel, x, benchRight);
+        gStartedMs = std::max(gStartedMs, started.nsecsElapsed() / 1e6);
+        QEventLoop loop;
+        QObject::connect(run, &LoginChecksRun::finished, &loop, &QEventLoop::quit);
+        if (run->isRunning())
+            loop.exec();
+        QCoreApplication::processEvents();
+        state.counters["windows"] = static_cast<double>(run->windows().size());
+        state.PauseTiming();
+        delete run;
+        host.area.closeAllSubWindows();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+// Each check alone, once, for the note.
+void printEachCheck()
+{
+    AlertContext x = LoadAlertContext(*gPersonnel, gContext.asOf);
+    x.siteZ = true;
+    for (const AlertCheckInfo &info : AlertChecks()) {
+        if (!AlertGranted(info.check, x, benchRight))
+            continue;
+        QElapsedTimer t;
+        t.start();
+        int rows = 0;
+        for (const AlertList &l : RunAlertCheck(*gPersonnel, info.check, x))
+            rows += static_cast<int>(l.rows.size());
+        std::printf("  %-22s %7.0f ms %7d rows\n", qPrintable(info.key), t.nsecsElapsed() / 1e6, rows);
+    }
+}
+
 double timeOf(const RatioReporter &reporter, const std::string &prefix)
 {
     const auto endsWith = [](const std::string &s, const std::string &end) {
@@ -224,18 +273,24 @@ int main(int argc, char **argv)
     for (const auto &[name, fn] : std::vector<std::pair<const char *, void (*)(benchmark::State &)>>{
              {"BM_Program_AllChecks", BM_Program_AllChecks},
              {"BM_Bare_Queries", BM_Bare_Queries},
-             {"BM_Login_ChecksWithWindows", BM_Login_ChecksWithWindows}})
+             {"BM_Login_ChecksWithWindows", BM_Login_ChecksWithWindows},
+             {"BM_Login_ChecksBeside", BM_Login_ChecksBeside}})
         benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double program = timeOf(reporter, "BM_Program_AllChecks/"), bare = timeOf(reporter, "BM_Bare_Queries/");
     const double login = timeOf(reporter, "BM_Login_ChecksWithWindows/");
+    const double beside = timeOf(reporter, "BM_Login_ChecksBeside/");
+    std::printf("\neach check once:\n");
+    printEachCheck();
     std::printf("\n");
     if (program > 0 && bare > 0)
         std::printf("%-40s program %8.0f ms, bare queries %8.0f ms, ratio %5.2fx (goal <= 2x)\n", "all login-time checks:", program, bare,
                     program / bare);
     if (login > 0)
-        std::printf("%-40s %8.0f ms (goal < 2000 ms)\n", "login part with the warning windows:", login);
+        std::printf("%-40s %8.0f ms\n", "checks and windows on the login's thread:", login);
+    if (beside > 0)
+        std::printf("%-40s %8.0f ms (goal < 2000 ms); the main window free after %.0f ms\n", "login with the checks beside it:", beside, gStartedMs);
     benchmark::Shutdown();
     gPersonnel.reset();
     return 0;

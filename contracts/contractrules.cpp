@@ -201,11 +201,13 @@ bool ContractEndsBefore(const QString &endDate, const QString &limit)
 QList<ContractAlert> ContractAlerts(Connection &personnel, const QString &today, int days)
 {
     const QString limit = ContractWarningLimit(today, days);
+    // Each active employee's latest contract (by start, then key), looked up
+    // on the employee's contracts alone.
     const RowSet r = personnel.rows(QStringLiteral(
         "SELECT p.Personelid, p.PersOnelName, p.PersonelFamily, g.gararid, COALESCE(s.stekhdamname, ''), g.edate, g.signflag "
-        "FROM personel p INNER JOIN vwPersLast l ON l.PersonelID = p.Personelid "
-        "LEFT JOIN Garardad g ON g.gararid = l.LastGararID LEFT JOIN Stekhdam s ON s.stekhdamid = g.stekhdamid "
-        "WHERE p.Status = 1"));
+        "FROM personel p LEFT JOIN Garardad g ON g.gararid = (SELECT l.gararid FROM Garardad l WHERE l.personelid = p.Personelid "
+        "ORDER BY l.Sdate DESC, l.gararid DESC LIMIT 1) "
+        "LEFT JOIN Stekhdam s ON s.stekhdamid = g.stekhdamid WHERE p.Status = 1"));
     QList<ContractAlert> out;
     for (int i = 0; i < r.size(); ++i) {
         ContractAlert a;

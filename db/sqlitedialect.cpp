@@ -223,7 +223,11 @@ public:
 
     QStringList sessionStatements(const Connection &) const override
     {
-        return {QStringLiteral("PRAGMA foreign_keys = ON"), QStringLiteral("PRAGMA journal_mode = WAL"), QStringLiteral("PRAGMA synchronous = NORMAL")};
+        // Reads through a map of the file rather than a copy per page: the
+        // long reads of a large personnel file (the login-time checks, the
+        // lists) spend much of their time copying pages otherwise.
+        return {QStringLiteral("PRAGMA foreign_keys = ON"), QStringLiteral("PRAGMA journal_mode = WAL"), QStringLiteral("PRAGMA synchronous = NORMAL"),
+                QStringLiteral("PRAGMA mmap_size = 2147418112")};
     }
 
     bool applyAuditIdentity(QSqlDatabase &db, const QString &app, const QString &host, const QString &user) const override

@@ -490,11 +490,25 @@ private Q_SLOTS:
         loginAs(3);
         MDIfrmPersonel w;
         w.show();
+        // The checks run beside the main window, on a connection of their
+        // own: the windows come as each check is done, in the checks' order.
         w.After_Login();
-        QCOMPARE(openWindows(w), (QStringList{u"FrmCheckPersonelStatus:هشدار وضعيت پرسنل"_s,
-                                              u"frmCheckFamilyOld:پرسنل خانم كه فرزند زير 6 سال دارند"_s,
-                                              u"frmCheckFamilyOld:پرسنل خانم كه فرزند زير 2 سال دارند"_s}));
+        QTRY_COMPARE(openWindows(w), (QStringList{u"FrmCheckPersonelStatus:هشدار وضعيت پرسنل"_s,
+                                                  u"frmCheckFamilyOld:پرسنل خانم كه فرزند زير 6 سال دارند"_s,
+                                                  u"frmCheckFamilyOld:پرسنل خانم كه فرزند زير 2 سال دارند"_s}));
+        auto *status = w.findChild<FrmCheckPersonelStatus *>(u"FrmCheckPersonelStatus"_s);
+        QVERIFY(status);
+        QCOMPARE(status->view(3).FlexGrid().TextMatrix(1, 1), u"704"_s);
         closeWindows(w);
+        // A login whose window closes while its checks still run: the run
+        // stops with it.
+        {
+            auto early = std::make_unique<MDIfrmPersonel>();
+            early->show();
+            early->After_Login();
+            early.reset();
+        }
+        QCoreApplication::processEvents();
         SetCalendarClock({});
         AccessList::instance().clear();
     }
@@ -533,6 +547,18 @@ private Q_SLOTS:
         QVERIFY(open.contains(u"FrmEtmamgarardad:هشدار پرسنل فاقد قرارداد ( 30 روز ديگر )"_s));
         QVERIFY(open.contains(u"frmcheckMandegariPost:هشدار ماندگاري پست "_s));
         QCOMPARE(open.size(), 7);
+        closeWindows(w);
+        // The same beside the main window: the message, then the other windows.
+        m_prompts->messages.clear();
+        LoginChecksRun *beside = StartLoginChecks(w, *m_c, LoadAlertContext(*m_c, kAsOf));
+        QSignalSpy finished(beside, &LoginChecksRun::finished);
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(m_prompts->messages.size(), 1);
+        QVERIFY(m_prompts->messages.at(0).text.startsWith(u"بررسي «هشدار تغيير حکم پرسنلي» انجام نشد."_s));
+        QCOMPARE(openWindows(w), open);
+        QCOMPARE(beside->windows().size(), 7);
+        QVERIFY(beside->ranBeside());
+        delete beside;
         closeWindows(w);
         const AdminRun run = RunAdmin(QStringList{u"alerts"_s, u"--as-of"_s, kAsOf} + targetArgs());
         QCOMPARE(run.code, 1);
