@@ -45,14 +45,17 @@ struct Row {
 };
 std::vector<Row> gRows;
 
+// The program's own resident memory: the pages of the database file that
+// SQLite maps for reading count in VmRSS too, but they are the file's (the
+// system's cache), not memory the batch holds.
 qint64 residentKb()
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        if (line.startsWith("RssAnon:"))
+            return line.mid(8).trimmed().split(' ').value(0).toLongLong();
     return 0;
 }
 

@@ -208,11 +208,16 @@ GroupDecreeResult RunGroupDecree(Connection &c, const GroupDecreeOptions &o)
     QStringList aliased;
     for (const char *n : kDecreeColumns)
         aliased << QStringLiteral("a.") + QLatin1String(n);
+    // A slice is read along the personnel number ("+" keeps the status out
+    // of the index choice): read through the status index, every slice
+    // would look up the latest decree of every active employee after it
+    // before sorting them, the whole batch taking time in the square of
+    // its size.
     Prepared employees(c, QStringLiteral("SELECT p.Personelid, p.PersOnelName, p.PersonelFamily, p.VazeaitFamilly, p.WeddingDate, p.flagBimehOlad, "
                                          "a.AhkamId, %1 FROM personel p LEFT JOIN Ahkam a ON a.AhkamId = "
                                          "(SELECT l.AhkamId FROM Ahkam l WHERE l.PersonelID = p.Personelid AND l.IsPersonel = 0 "
                                          "ORDER BY l.DateStart DESC, l.AhkamId DESC LIMIT 1) "
-                                         "WHERE p.Status = 1 AND p.Personelid > ?%2 ORDER BY p.Personelid LIMIT %3")
+                                         "WHERE +p.Status = 1 AND p.Personelid > ?%2 ORDER BY p.Personelid LIMIT %3")
                                       .arg(aliased.join(QStringLiteral(", ")), sectionFilter)
                                       .arg(kSlice));
     Prepared family(c, QStringLiteral("SELECT Personelid, BirthDate, IsTakafol, govahi18, dategovahi18 FROM Family "
