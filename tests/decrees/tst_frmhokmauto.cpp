@@ -8,6 +8,7 @@
 
 #include "calendar/shamsi.h"
 #include "calendar/shamsid.h"
+#include "dataview/cxdataview.h"
 #include "db/connection.h"
 #include "db/provision.h"
 #include "decrees/frmdecreelog.h"
@@ -28,6 +29,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
@@ -49,6 +51,24 @@ void typeDate(ShamsiD *date, const QString &stored)
     typeInto(date->monthBox(), stored.mid(4, 2));
     typeInto(date->yearBox(), stored.left(4));
     QTest::keyClick(date->yearBox(), Qt::Key_Tab);
+}
+
+int columnOf(QTableView *view, const QString &field)
+{
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        if (view->model()->headerData(c, Qt::Horizontal, Qt::UserRole).toString().compare(field, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+// Types over a cell of the grid as the clerk does: a click, the text, Enter.
+void typeInCell(QTableView *view, int row, const QString &field, const QString &text)
+{
+    const QRect r = view->visualRect(view->model()->index(row, columnOf(view, field)));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+    PressInFocus(Qt::Key_A, Qt::ControlModifier);
+    TypeIntoFocus(text);
+    PressInFocus(Qt::Key_Return);
 }
 
 void chooseInCombo(QComboBox *combo, int downs)
@@ -206,6 +226,40 @@ private Q_SLOTS:
         m_c->exec(QStringLiteral("UPDATE Preferences SET PrefInt1Value = 0 WHERE PreferenceKey = 'FlagMozd_e_Shoghl'"));
         QVERIFY(m_messages.contains(QStringLiteral(" مدير سيستم تنظيمات پيش فرض را چك فرماييد")));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Ahkam")), decrees);
+    }
+
+    // The raise typed over in its grid and saved with Ctrl+S is the one the
+    // batch applies: transport (13) of 98002, 2,000,005 raised 20 % and
+    // 1,000 rials = 2,401,006.
+    void raiseTypedInItsGrid()
+    {
+        frmhokmAuto w;
+        prepareScreen(w);
+        QTableView *grid = w.raises().Grid();
+        QVERIFY(grid);
+        QVERIFY(columnOf(grid, QStringLiteral("IncPercent")) >= 0);
+        const QRect first = grid->visualRect(grid->model()->index(0, columnOf(grid, QStringLiteral("IncPercent"))));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, first.center());
+        grid->setFocus();
+        PressInFocus(Qt::Key_F2);
+        QCOMPARE(w.raises().State(), int(StateEdit));
+        typeInCell(grid, 0, QStringLiteral("IncPercent"), QStringLiteral("20"));
+        typeInCell(grid, 0, QStringLiteral("IncPrice"), QStringLiteral("1000"));
+        grid->setFocus();
+        PressInFocus(Qt::Key_S, Qt::ControlModifier);
+        QTRY_COMPARE(w.raises().State(), int(StateBrowse));
+        QCOMPARE(m_c->scalar(QStringLiteral("SELECT IncPercent FROM MazayaInAutoHokm WHERE MazayaId = 13")).toDouble(), 20.0);
+        QTest::mouseClick(w.issueButton(), Qt::LeftButton);
+        QVERIFY2(m_messages.contains(QStringLiteral("عمليات  ثبت حکم تمام شد .")), qPrintable(m_messages.join(QLatin1Char('\n'))));
+        QCOMPARE(m_c->scalar(QStringLiteral("SELECT m.RiyalMazaya FROM MazayaAhkam m INNER JOIN Ahkam a ON a.AhkamId = m.AhkamId "
+                                            "WHERE a.BatchId = ? AND a.PersonelID = 98002 AND m.MazayaId = 13"),
+                             {w.lastBatch()})
+                     .toLongLong(),
+                 qint64(2401006));
+        m_messages.clear();
+        QTest::mouseClick(w.withdrawButton(), Qt::LeftButton);
+        QVERIFY(m_messages.contains(QStringLiteral("عمليات  حذف حکم تمام شد .")));
+        m_c->exec(QStringLiteral("UPDATE MazayaInAutoHokm SET IncPercent = 10, IncPrice = 0 WHERE MazayaId = 13"));
     }
 
     // The personnel decrees of one employee, and the log screens, which
