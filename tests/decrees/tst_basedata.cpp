@@ -36,32 +36,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-int columnOf(QTableView *view, const QString &field)
-{
-    for (int c = 0; c < view->model()->columnCount(); ++c)
-        if (view->model()->headerData(c, Qt::Horizontal, Qt::UserRole).toString().compare(field, Qt::CaseInsensitive) == 0)
-            return c;
-    return -1;
-}
-
-void clickCell(QTableView *view, int row, const QString &field)
-{
-    const QRect r = view->visualRect(view->model()->index(row, columnOf(view, field)));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
-}
-
 QString shown(QTableView *view, int row, const QString &field)
 {
-    return view->model()->index(row, columnOf(view, field)).data(Qt::DisplayRole).toString();
-}
-
-// Types a text into a cell of a row edited in the grid.
-void typeInCell(QTableView *view, int row, const QString &field, const QString &text)
-{
-    clickCell(view, row, field);
-    PressInFocus(Qt::Key_A, Qt::ControlModifier);
-    TypeIntoFocus(text);
-    PressInFocus(Qt::Key_Return);
+    return view->model()->index(row, GridColumnOf(view, field)).data(Qt::DisplayRole).toString();
 }
 
 } // namespace
@@ -126,7 +103,7 @@ private Q_SLOTS:
             PressInFocus(Qt::Key_Insert);
             QCOMPARE(w.kinds().State(), int(StateAdd));
             const int row = w.kinds().DataRows();
-            typeInCell(view, row, u"kindhokm"_s, kindName);
+            TypeInGridCell(view, row, u"kindhokm"_s, kindName);
             view->setFocus();
             PressInFocus(Qt::Key_S, Qt::ControlModifier);
             QVERIFY2(w.kinds().State() == StateBrowse, qPrintable(m_messages.join(u'|')));
@@ -149,11 +126,11 @@ private Q_SLOTS:
             for (int r = 0; r < 6; ++r)
                 QCOMPARE(shown(view, r, u"PreferenceKey"_s).toLower(), keys.at(r).toLower());
             for (int r = 0; r < 6; ++r) {
-                clickCell(view, r, u"PrefVarCharValue"_s);
+                ClickGridCell(view, r, u"PrefVarCharValue"_s);
                 view->setFocus();
                 PressInFocus(Qt::Key_F2);
                 QCOMPARE(dv.State(), int(StateEdit));
-                typeInCell(view, r, u"PrefVarCharValue"_s, typed.at(r));
+                TypeInGridCell(view, r, u"PrefVarCharValue"_s, typed.at(r));
                 view->setFocus();
                 PressInFocus(Qt::Key_S, Qt::ControlModifier);
                 QVERIFY2(dv.State() == StateBrowse, qPrintable(m_messages.join(u'|')));
@@ -213,7 +190,7 @@ private Q_SLOTS:
         QVERIFY(picker->insertButton()->isVisible());
         QTableView *view = picker->descriptions().Grid();
         const int last = picker->descriptions().DataRows() - 1;
-        clickCell(view, last, u"SharhHokm"_s);
+        ClickGridCell(view, last, u"SharhHokm"_s);
         const QString chosen = shown(view, last, u"SharhHokm"_s);
         QCOMPARE(chosen, u"در اجراي طرح طبقه بندي مشاغل"_s);
         QPointer<frmsharhHokm> guard(picker);

@@ -53,35 +53,6 @@ void typeDate(ShamsiD *date, const QString &stored)
     QTest::keyClick(date->yearBox(), Qt::Key_Tab);
 }
 
-int columnOf(QTableView *view, const QString &field)
-{
-    for (int c = 0; c < view->model()->columnCount(); ++c)
-        if (view->model()->headerData(c, Qt::Horizontal, Qt::UserRole).toString().compare(field, Qt::CaseInsensitive) == 0)
-            return c;
-    return -1;
-}
-
-// Types over a cell of the grid as the clerk does: a click, the text, Enter.
-void typeInCell(QTableView *view, int row, const QString &field, const QString &text)
-{
-    const QRect r = view->visualRect(view->model()->index(row, columnOf(view, field)));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
-    PressInFocus(Qt::Key_A, Qt::ControlModifier);
-    TypeIntoFocus(text);
-    PressInFocus(Qt::Key_Return);
-}
-
-void chooseInCombo(QComboBox *combo, int downs)
-{
-    QTest::mouseClick(combo, Qt::LeftButton);
-    QAbstractItemView *list = combo->view();
-    QTRY_VERIFY(list && list->isVisible());
-    QTest::keyClick(list, Qt::Key_Home);
-    for (int i = 0; i < downs; ++i)
-        QTest::keyClick(list, Qt::Key_Down);
-    QTest::keyClick(list, Qt::Key_Return);
-}
-
 } // namespace
 
 class TestFrmHokmAuto : public QObject {
@@ -103,7 +74,7 @@ class TestFrmHokmAuto : public QObject {
         QCOMPARE(w.startDate()->dateText(), QStringLiteral("14030101"));
         QTest::mouseClick(w.groupOption(), Qt::LeftButton);
         QVERIFY(w.sectionCombo()->isEnabled());
-        chooseInCombo(w.sectionCombo(), w.sectionCombo()->findText(QStringLiteral("کارخانه")));
+        ChooseInCombo(w.sectionCombo(), w.sectionCombo()->findText(QStringLiteral("کارخانه")));
         QCOMPARE(w.sectionCombo()->currentData().toInt(), 31);
     }
 
@@ -237,14 +208,12 @@ private Q_SLOTS:
         prepareScreen(w);
         QTableView *grid = w.raises().Grid();
         QVERIFY(grid);
-        QVERIFY(columnOf(grid, QStringLiteral("IncPercent")) >= 0);
-        const QRect first = grid->visualRect(grid->model()->index(0, columnOf(grid, QStringLiteral("IncPercent"))));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, first.center());
+        ClickGridCell(grid, 0, QStringLiteral("IncPercent"));
         grid->setFocus();
         PressInFocus(Qt::Key_F2);
         QCOMPARE(w.raises().State(), int(StateEdit));
-        typeInCell(grid, 0, QStringLiteral("IncPercent"), QStringLiteral("20"));
-        typeInCell(grid, 0, QStringLiteral("IncPrice"), QStringLiteral("1000"));
+        TypeInGridCell(grid, 0, QStringLiteral("IncPercent"), QStringLiteral("20"));
+        TypeInGridCell(grid, 0, QStringLiteral("IncPrice"), QStringLiteral("1000"));
         grid->setFocus();
         PressInFocus(Qt::Key_S, Qt::ControlModifier);
         QTRY_COMPARE(w.raises().State(), int(StateBrowse));

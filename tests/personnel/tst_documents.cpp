@@ -36,24 +36,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-int columnOf(QTableView *view, const QString &field)
-{
-    for (int c = 0; c < view->model()->columnCount(); ++c)
-        if (view->model()->headerData(c, Qt::Horizontal, Qt::UserRole).toString().compare(field, Qt::CaseInsensitive) == 0)
-            return c;
-    return -1;
-}
-
-void clickCell(QTableView *view, int row, const QString &field)
-{
-    const QRect r = view->visualRect(view->model()->index(row, columnOf(view, field)));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
-}
-
-} // namespace
-
 class TestDocuments : public QObject {
     Q_OBJECT
     std::unique_ptr<TestTarget> m_t;
@@ -194,7 +176,7 @@ private Q_SLOTS:
         PressInFocus(Qt::Key_Insert);
         QCOMPARE(w.kinds().State(), int(StateAdd));
         const int row = w.kinds().DataRows();
-        clickCell(view, row, u"MadrakName"_s);
+        ClickGridCell(view, row, u"MadrakName"_s);
         TypeIntoFocus(u"گواهي عدم سوء پيشينه"_s);
         PressInFocus(Qt::Key_Return);
         view->setFocus();
@@ -270,7 +252,7 @@ private Q_SLOTS:
             QCOMPARE(w.scans().DataRows(), 2);
 
             // The PDF in our viewer: two pages; zoom, rotation, the other scan.
-            clickCell(w.scans().Grid(), 1, u"FileName"_s);
+            ClickGridCell(w.scans().Grid(), 1, u"FileName"_s);
             ScanViewer *v = w.showScan();
             QVERIFY(v);
             v->show();
@@ -301,7 +283,7 @@ private Q_SLOTS:
 
             // Opened outside: written into the window's private folder, under
             // the name its content gives.
-            clickCell(w.scans().Grid(), 1, u"FileName"_s);
+            ClickGridCell(w.scans().Grid(), 1, u"FileName"_s);
             QTest::mouseClick(w.cmdOpen, Qt::LeftButton);
             QCOMPARE(m_prompts->openedUrls.size(), 1);
             const QString opened = m_prompts->openedUrls.first().toLocalFile();

@@ -27,26 +27,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-int columnOf(QTableView *view, const QString &field)
-{
-    for (int c = 0; c < view->model()->columnCount(); ++c)
-        if (view->model()->headerData(c, Qt::Horizontal, Qt::UserRole).toString().compare(field, Qt::CaseInsensitive) == 0)
-            return c;
-    return -1;
-}
-
-void clickCell(QTableView *view, int row, const QString &field)
-{
-    const int column = columnOf(view, field);
-    QVERIFY2(column >= 0, qPrintable(field));
-    const QRect r = view->visualRect(view->model()->index(row, column));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
-}
-
-} // namespace
-
 class TestStatusHistory : public QObject {
     Q_OBJECT
     std::unique_ptr<TestTarget> m_t;
@@ -262,15 +242,15 @@ private Q_SLOTS:
             PressInFocus(Qt::Key_Insert);
             QCOMPARE(dv.State(), int(StateAdd));
             const int row = dv.DataRows();
-            clickCell(view, row, u"TarkDate"_s);
+            ClickGridCell(view, row, u"TarkDate"_s);
             TypeIntoFocus(dayMonthYear);
             PressInFocus(Qt::Key_Return);
             if (untickActive) {
-                clickCell(view, row, u"flagStatus"_s);
+                ClickGridCell(view, row, u"flagStatus"_s);
                 PressInFocus(Qt::Key_Space);
             }
             if (tickHire) {
-                clickCell(view, row, u"DefaultHireDate"_s);
+                ClickGridCell(view, row, u"DefaultHireDate"_s);
                 PressInFocus(Qt::Key_Space);
             }
             view->setFocus();
@@ -302,10 +282,10 @@ private Q_SLOTS:
         QVERIFY(w.lblDesc->text().contains(u"غيرفعال"_s));
         // Only the latest row may be edited or deleted.
         QCOMPARE(dv.DataRows(), 2);
-        clickCell(view, 1, u"Tozihat"_s);
+        ClickGridCell(view, 1, u"Tozihat"_s);
         QVERIFY(!dv.CommandEnabled(CmdEdit));
         QVERIFY(!dv.CommandEnabled(CmdDelete));
-        clickCell(view, 0, u"Tozihat"_s);
+        ClickGridCell(view, 0, u"Tozihat"_s);
         QVERIFY(dv.CommandEnabled(CmdEdit));
 
         // Reactivated on 1403/01/01.
@@ -317,11 +297,11 @@ private Q_SLOTS:
         // The hire date moved to the latest row: the user agrees, the row's
         // write fails; the old hire date stays, nothing half-done.
         const auto markLatestAsHire = [&] {
-            clickCell(view, 0, u"Tozihat"_s);
+            ClickGridCell(view, 0, u"Tozihat"_s);
             view->setFocus();
             PressInFocus(Qt::Key_F2);
             QCOMPARE(dv.State(), int(StateEdit));
-            clickCell(view, 0, u"DefaultHireDate"_s);
+            ClickGridCell(view, 0, u"DefaultHireDate"_s);
             PressInFocus(Qt::Key_Space);
             view->setFocus();
             PressInFocus(Qt::Key_S, Qt::ControlModifier);
@@ -349,7 +329,7 @@ private Q_SLOTS:
         // The hire-date row of an employee without work records cannot be
         // deleted: the mark has nowhere to go.
         m_messages.clear();
-        clickCell(view, 0, u"Tozihat"_s);
+        ClickGridCell(view, 0, u"Tozihat"_s);
         m_prompts->answer = true;
         QTest::mouseClick(dv.commandButton(CmdDelete), Qt::LeftButton);
         QCOMPARE(m_messages, QStringList{StatusMessageHireNotDeleted()});

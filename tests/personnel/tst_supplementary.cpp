@@ -29,34 +29,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-int columnOf(QTableView *view, const QString &field)
-{
-    for (int c = 0; c < view->model()->columnCount(); ++c)
-        if (view->model()->headerData(c, Qt::Horizontal, Qt::UserRole).toString().compare(field, Qt::CaseInsensitive) == 0)
-            return c;
-    return -1;
-}
-
-void clickCell(QTableView *view, int row, const QString &field)
-{
-    const int column = columnOf(view, field);
-    QVERIFY2(column >= 0, qPrintable(field));
-    const QRect r = view->visualRect(view->model()->index(row, column));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
-}
-
-void typeInCell(QTableView *view, int row, const QString &field, const QString &text)
-{
-    clickCell(view, row, field);
-    PressInFocus(Qt::Key_A, Qt::ControlModifier);
-    TypeIntoFocus(text);
-    PressInFocus(Qt::Key_Return);
-}
-
-} // namespace
-
 class TestSupplementary : public QObject {
     Q_OBJECT
     std::unique_ptr<TestTarget> m_t;
@@ -76,7 +48,7 @@ class TestSupplementary : public QObject {
             return false;
         const int row = dv.DataRows();
         for (const auto &c : cells)
-            typeInCell(view, row, c.first, c.second);
+            TypeInGridCell(view, row, c.first, c.second);
         view->setFocus();
         PressInFocus(Qt::Key_S, Qt::ControlModifier);
         return dv.State() == StateBrowse;
@@ -177,7 +149,7 @@ private Q_SLOTS:
 
         QVERIFY(!addRow(w.emails(), {{u"PE_Email"_s, u"a@bc"_s}}));
         QCOMPARE(m_messages, QStringList{u"ايميل وارد شده صحيح نيست"_s});
-        typeInCell(w.emails().Grid(), w.emails().DataRows(), u"PE_Email"_s, u"sara.karimi@example.ir"_s);
+        TypeInGridCell(w.emails().Grid(), w.emails().DataRows(), u"PE_Email"_s, u"sara.karimi@example.ir"_s);
         w.emails().Grid()->setFocus();
         PressInFocus(Qt::Key_S, Qt::ControlModifier);
         QVERIFY2(w.emails().State() == StateBrowse, qPrintable(m_messages.join(u'|')));
@@ -210,20 +182,20 @@ private Q_SLOTS:
         view->setFocus();
         PressInFocus(Qt::Key_Insert);
         const int row = t.DataRows();
-        clickCell(view, row, u"CourseName"_s);
+        ClickGridCell(view, row, u"CourseName"_s);
         TypeIntoFocus(u"اي"_s);
         PressInFocus(Qt::Key_Return);
-        clickCell(view, row, u"StartDate"_s);
+        ClickGridCell(view, row, u"StartDate"_s);
         TypeIntoFocus(u"01021402"_s);
         PressInFocus(Qt::Key_Return);
-        clickCell(view, row, u"EndDate"_s);
+        ClickGridCell(view, row, u"EndDate"_s);
         TypeIntoFocus(u"01021402"_s);
         PressInFocus(Qt::Key_Return);
         view->setFocus();
         PressInFocus(Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(m_messages, QStringList{u"تاريخ شروع نمي تواند از تاريخ پايان بزرگتر يا مساوي باشد."_s});
         QCOMPARE(count(u"SELECT COUNT(*) FROM TeachingExperience"_s), before);
-        clickCell(view, row, u"EndDate"_s);
+        ClickGridCell(view, row, u"EndDate"_s);
         TypeIntoFocus(u"30061402"_s);
         PressInFocus(Qt::Key_Return);
         view->setFocus();
@@ -249,7 +221,7 @@ private Q_SLOTS:
         view->setFocus();
         PressInFocus(Qt::Key_Insert);
         QCOMPARE(l.State(), int(StateAdd));
-        clickCell(view, l.DataRows(), u"L_Name"_s);
+        ClickGridCell(view, l.DataRows(), u"L_Name"_s);
         TypeIntoFocus(u"ان"_s); // انگلیسی
         auto *combo = qobject_cast<QComboBox *>(QApplication::focusWidget());
         QVERIFY(combo);
@@ -266,7 +238,7 @@ private Q_SLOTS:
         // A second language: the one recorded is no longer offered.
         view->setFocus();
         PressInFocus(Qt::Key_Insert);
-        clickCell(view, l.DataRows(), u"L_Name"_s);
+        ClickGridCell(view, l.DataRows(), u"L_Name"_s);
         TypeIntoFocus(u"ع"_s);
         combo = qobject_cast<QComboBox *>(QApplication::focusWidget());
         QVERIFY(combo);
@@ -276,13 +248,13 @@ private Q_SLOTS:
         QTest::mouseClick(l.commandButton(CmdAbort), Qt::LeftButton);
 
         // A skill of it.
-        clickCell(view, 0, u"L_Name"_s);
+        ClickGridCell(view, 0, u"L_Name"_s);
         CXDataView &s = w.skills();
         QTableView *sv = s.Grid();
         sv->setFocus();
         PressInFocus(Qt::Key_Insert);
         QCOMPARE(s.State(), int(StateAdd));
-        clickCell(sv, s.DataRows(), u"LS_Title"_s);
+        ClickGridCell(sv, s.DataRows(), u"LS_Title"_s);
         TypeIntoFocus(u"خو"_s); // خواندن
         PressInFocus(Qt::Key_Return);
         sv->setFocus();

@@ -12,6 +12,7 @@
 #include "dataview/frmexporttoexcel.h"
 #include "tests/decrees/groupdecree_fixture.h"
 #include "tests/reports/infofixture.h"
+#include "tests/support/keyboard.h"
 #include "tests/support/recordingprompts.h"
 #include "tests/support/test_target.h"
 
@@ -33,17 +34,6 @@ class TestDecreeDateScreen : public QObject {
     std::unique_ptr<Connection> m_c;
     std::unique_ptr<RecordingPrompts> m_prompts;
     QTemporaryDir m_dir;
-
-    static void chooseInCombo(QComboBox *combo, int downs)
-    {
-        QTest::mouseClick(combo, Qt::LeftButton);
-        QAbstractItemView *list = combo->view();
-        QTRY_VERIFY(list && list->isVisible());
-        QTest::keyClick(list, Qt::Key_Home);
-        for (int i = 0; i < downs; ++i)
-            QTest::keyClick(list, Qt::Key_Down);
-        QTest::keyClick(list, Qt::Key_Return);
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -87,7 +77,7 @@ private Q_SLOTS:
         QVERIFY(!w.grid()->isVisible());
 
         // The list is ordered by its text: 98001_..., 98002_...
-        chooseInCombo(w.filterCombo(), 1);
+        ChooseInCombo(w.filterCombo(), 1);
         QVERIFY(w.filterCombo()->currentText().startsWith(u"98002_"_s));
         QTest::mouseClick(w.gridButton(), Qt::LeftButton);
         QTableWidget *grid = w.grid();
