@@ -25,6 +25,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -166,14 +168,16 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QCOMPARE(w.ssTabTalents->currentIndex(), 5);
         const qint64 person = w.employees().Fields(u"Personelid"_s)->Value().toLongLong();
-        w.ssTabTalents->setCurrentIndex(0);
+        QTest::mouseClick(w.ssTabTalents->tabBar(), Qt::LeftButton, {}, w.ssTabTalents->tabBar()->tabRect(0).center());
+        QCOMPARE(w.ssTabTalents->currentIndex(), 0);
         QVERIFY2(addRow(w.visions(), {{u"VisionName"_s, u"مدير توليد"_s}, {u"AchievementMethod"_s, u"دوره مديريت"_s}}),
                  qPrintable(m_messages.join(u'|')));
         const RowSet v = m_c->rows(u"SELECT CreateDate FROM Vision WHERE PersonelID = ? AND VisionName = ?"_s, {person, u"مدير توليد"_s});
         QCOMPARE(v.size(), 1);
         QCOMPARE(v.value(0, 0).toString(), TodayShamsi(u"LONG"_s));
 
-        w.ssTabTalents->setCurrentIndex(2);
+        QTest::mouseClick(w.ssTabTalents->tabBar(), Qt::LeftButton, {}, w.ssTabTalents->tabBar()->tabRect(2).center());
+        QCOMPARE(w.ssTabTalents->currentIndex(), 2);
         CXDataView &t = w.teaching();
         const qint64 before = count(u"SELECT COUNT(*) FROM TeachingExperience"_s);
         m_c->exec(u"INSERT INTO tblTeachingCourse (CourseName) VALUES ('ايمني كار')"_s);
