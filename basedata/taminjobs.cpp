@@ -87,6 +87,28 @@ QString asciiDigits(QString s)
 
 } // namespace
 
+bool TaminJobCodeValid(const QString &code)
+{
+    if (code.isEmpty() || code.size() > 20)
+        return false;
+    for (const QChar c : code)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+bool TaminJobTextValid(const QString &text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        // Control characters, the code page's box-drawing and shading
+        // characters and unknown bytes never stand in a job's name.
+        if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0) || (u >= 0x2500 && u <= 0x25FF) || u == 0xFFFD)
+            return false;
+    }
+    return true;
+}
+
 namespace tamin {
 QString noNewData() { return QStringLiteral("اطلاعات جديدي وجود نداشت"); }
 } // namespace tamin
@@ -124,10 +146,35 @@ TaminJobFile ReadTaminJobFile(const QString &path)
         out.error = QStringLiteral("در فايل «%1» ستون هاي Job_Code و Job_Desc وجود ندارد.\nهيچ اطلاعاتي ثبت نشد.").arg(info.fileName());
         return out;
     }
+    // The job table's columns: the code as characters or a number of at
+    // most 20 places, the description as characters.
+    const char codeType = DBFGetNativeFieldType(dbf.get(), codeField);
+    const char descType = DBFGetNativeFieldType(dbf.get(), descField);
+    int codeWidth = 0, descWidth = 0;
+    DBFGetFieldInfo(dbf.get(), codeField, nullptr, &codeWidth, nullptr);
+    DBFGetFieldInfo(dbf.get(), descField, nullptr, &descWidth, nullptr);
+    if ((codeType != 'C' && codeType != 'N') || descType != 'C' || codeWidth < 1 || codeWidth > 20 || descWidth < 1) {
+        out.error = QStringLiteral("ستون هاي فايل «%1» از نوع جدول مشاغل تامين اجتماعي نيست (Job_Code نوع %2 طول %3، Job_Desc نوع %4).\n"
+                                   "هيچ اطلاعاتي ثبت نشد.")
+                        .arg(info.fileName(), QString(QLatin1Char(codeType)))
+                        .arg(codeWidth)
+                        .arg(QString(QLatin1Char(descType)));
+        return out;
+    }
+    const auto badRecord = [&](int r, const QString &what) {
+        out.error = QStringLiteral("ركورد %1 فايل «%2» درست نيست: %3\nهيچ اطلاعاتي ثبت نشد.").arg(r + 1).arg(info.fileName(), what);
+        out.jobs.clear();
+        return out;
+    };
     const int records = DBFGetRecordCount(dbf.get());
     for (int r = 0; r < records; ++r) {
+        // Every record starts with its deletion mark: a blank or '*'.
+        const char *raw = DBFReadTuple(dbf.get(), r);
+        if (!raw || (raw[0] != ' ' && raw[0] != '*'))
+            return badRecord(r, QStringLiteral("نشانه حذف ركورد خراب است"));
         if (DBFIsRecordDeleted(dbf.get(), r))
             continue;
+        // Each read reuses shapelib's one buffer: taken in turn.
         const char *code = DBFReadStringAttribute(dbf.get(), r, codeField);
         if (!code) {
             out.error = damaged(path);
@@ -143,8 +190,13 @@ TaminJobFile ReadTaminJobFile(const QString &path)
             return out;
         }
         job.description = IranSystemToUnicode(QByteArray(desc));
-        if (!job.code.isEmpty())
-            out.jobs << job;
+        if (job.code.isEmpty())
+            continue;
+        if (!TaminJobCodeValid(job.code))
+            return badRecord(r, QStringLiteral("كد شغل «%1» فقط از رقم نيست").arg(job.code));
+        if (!TaminJobTextValid(job.description))
+            return badRecord(r, QStringLiteral("شرح شغل %1 نويسه هاي نامعتبر دارد").arg(job.code));
+        out.jobs << job;
     }
     out.ok = true;
     return out;

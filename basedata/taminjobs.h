@@ -25,8 +25,16 @@ struct TaminJobFile {
     QList<TaminJob> jobs; // in file order; rows without a code left out
 };
 
-// Reads the agency's file.
+// Reads the agency's file. A file whose header, record length or column
+// types are not the job table's, or with a record whose code is not digits
+// or whose text holds characters no job name has, is refused whole (the
+// message names the record), before anything is written.
 TaminJobFile ReadTaminJobFile(const QString &path);
+
+// A job code: 1..20 digits (ASCII, after the Persian digits were read).
+bool TaminJobCodeValid(const QString &code);
+// A job's name: no control, box-drawing or unknown characters.
+bool TaminJobTextValid(const QString &text);
 
 // Adds the jobs whose code is not in TaminJobs yet (existing codes are left
 // as they are; a code standing twice in the list is added once), all in one

@@ -149,6 +149,58 @@ private Q_SLOTS:
         QCOMPARE(jobs(), 1);
     }
 
+    // The agency's file with bytes changed where a reader would take them
+    // as data: refused whole, the record named, nothing written.
+    void mutatedFilesRefused_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a letter in a code") << QStringLiteral("code") << QStringLiteral("ركورد 2");
+        QTest::newRow("a control byte in a description") << QStringLiteral("desc") << QStringLiteral("ركورد 3");
+        QTest::newRow("a garbled deletion mark") << QStringLiteral("mark") << QStringLiteral("ركورد 4");
+        QTest::newRow("the description column typed as a number") << QStringLiteral("type") << QStringLiteral("جدول مشاغل");
+        QTest::newRow("random bytes over the records") << QStringLiteral("random") << QStringLiteral("ركورد");
+    }
+    void mutatedFilesRefused()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, said);
+        QFile whole(path(QStringLiteral("TAB_JOB.dbf")));
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        QByteArray bytes = whole.readAll();
+        const int header = quint8(bytes.at(8)) | quint8(bytes.at(9)) << 8;
+        const int record = quint8(bytes.at(10)) | quint8(bytes.at(11)) << 8;
+        const auto at = [&](int r, int offset) { return header + r * record + offset; };
+        if (change == QLatin1String("code"))
+            bytes[at(1, 1 + 2)] = 'O'; // 1002 -> 10O2
+        else if (change == QLatin1String("desc"))
+            bytes[at(2, 1 + 10 + 1)] = char(0x07);
+        else if (change == QLatin1String("mark"))
+            bytes[at(3, 0)] = 'x';
+        else if (change == QLatin1String("type"))
+            bytes[32 + 32 + 11] = 'N';
+        else {
+            // Fifteen bytes of every record's code changed to arbitrary
+            // values (the same every run).
+            quint32 seed = 12345;
+            for (int i = 0; i < 15; ++i) {
+                seed = seed * 1103515245u + 12345u;
+                const int r = int(seed >> 8) % 4;
+                bytes[at(r, 1 + int(seed >> 20) % 4)] = char(0xA0 + int(seed >> 12) % 0x40);
+            }
+        }
+        const QString name = QStringLiteral("mutated-%1.dbf").arg(change);
+        QFile out(path(name));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        out.close();
+        const TaminJobFile f = ReadTaminJobFile(path(name));
+        QVERIFY(!f.ok);
+        QVERIFY(f.jobs.isEmpty());
+        QVERIFY2(f.error.contains(said) && f.error.contains(name) && f.error.contains(QStringLiteral("هيچ اطلاعاتي ثبت نشد")), qPrintable(f.error));
+        QCOMPARE(jobs(), 1);
+    }
+
     void noPathAsked()
     {
         const TaminJobFile f = ReadTaminJobFile(QStringLiteral("  "));
