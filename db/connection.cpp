@@ -46,6 +46,12 @@ QString DbError::userMessage() const
         return QStringLiteral("اطلاعات اين ركورد توسط كاربر ديگري تغيير كرده و تغييرات شما اعمال نخواهد شد لطفا دوباره سعي كنيد");
     case Kind::Procedure:
         return m_message;
+    case Kind::Busy:
+        return QStringLiteral("بانك اطلاعاتي در دست كار ديگري است و اين تغيير اكنون ثبت نشد.\n"
+                              "آنچه وارد كرده ايد باقي است؛ چند لحظه بعد دوباره ثبت كنيد.");
+    case Kind::NoRoom:
+        return QStringLiteral("جاي خالي براي نوشتن در بانك اطلاعاتي نيست و اين تغيير ثبت نشد.\n"
+                              "از مدير سيستم بخواهيد جاي خالي ديسك را فراهم كند.");
     case Kind::Other:
         break;
     }
@@ -68,6 +74,15 @@ DbError DbError::fromSqlError(const QSqlError &error, const QString &context)
     else if (native == QLatin1String("23514") || native.startsWith(QLatin1String("22"))
              || text.contains(QLatin1String("CHECK constraint failed")))
         kind = Kind::Invalid;
+    // Another writer holding the database past the busy time (SQLite 5 and
+    // 6; the server's lock time-out, deadlock and serialisation failures).
+    else if (native == QLatin1String("5") || native == QLatin1String("6") || native == QLatin1String("55P03") || native == QLatin1String("40P01")
+             || native == QLatin1String("40001") || text.contains(QLatin1String("database is locked"))
+             || text.contains(QLatin1String("database table is locked")))
+        kind = Kind::Busy;
+    // A full disk (SQLite 13, the server's 53100).
+    else if (native == QLatin1String("13") || native == QLatin1String("53100") || text.contains(QLatin1String("database or disk is full")))
+        kind = Kind::NoRoom;
     else if (error.type() == QSqlError::ConnectionError)
         kind = Kind::Connection;
     return DbError(kind, message, native);

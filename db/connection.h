@@ -33,6 +33,8 @@ public:
         Invalid,    // a check constraint or a value of the wrong type
         Conflict,   // the row was changed or deleted by another user since it was read
         Procedure,  // a procedure refused the call (its own message)
+        Busy,       // another writer held the database longer than the busy time
+        NoRoom,     // the disk (or the server's) is full
         Other,
     };
     DbError(Kind kind, const QString &message, const QString &native = QString());

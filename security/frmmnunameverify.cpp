@@ -5,6 +5,7 @@
 #include "session/menutable.h"
 #include "ui/screenhost.h"
 
+#include <QDebug>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -107,7 +108,8 @@ void FrmMnuNameVerify::getData()
         m_haveData = true;
         ShowMessage(QStringLiteral("Finished ...."), 0);
     } catch (const DbError &e) {
-        ShowMessage(e.message(), MsgCritical);
+        qWarning().noquote() << e.message();
+        ShowMessage(e.userMessage(), MsgCritical);
     }
 }
 
@@ -141,7 +143,8 @@ void FrmMnuNameVerify::insertNewItems()
         }
         ShowMessage(QStringLiteral("Finished ...."), 0);
     } catch (const DbError &e) {
-        ShowMessage(e.message(), MsgCritical);
+        qWarning().noquote() << e.message();
+        ShowMessage(e.userMessage(), MsgCritical);
     }
 }
 
@@ -167,7 +170,8 @@ void FrmMnuNameVerify::updateItems()
         }
         ShowMessage(QStringLiteral("Finished ...."), 0);
     } catch (const DbError &e) {
-        ShowMessage(e.message(), MsgCritical);
+        qWarning().noquote() << e.message();
+        ShowMessage(e.userMessage(), MsgCritical);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "session/globals.h"
 #include "session/workstation.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QSettings>
 
@@ -80,7 +81,8 @@ bool openStartupConnection(std::unique_ptr<Connection> &slot, DatabaseKind kind)
     try {
         MigrateSchema(*c, kind);
     } catch (const DbError &e) {
-        ShowMessage(e.message(), MsgCritical, MessageTitle::Error);
+        qWarning().noquote() << e.message();
+        ShowMessage(e.userMessage(), MsgCritical, MessageTitle::Error);
         return false;
     }
     c->DateFormat = 0;
@@ -163,7 +165,8 @@ bool MakeConnection(std::unique_ptr<Connection> &connection, const QString &conn
         connection = std::move(wanted);
         return true;
     } catch (const DbError &e) {
-        ShowMessage(e.message(), MsgCritical, MessageTitle::Error);
+        qWarning().noquote() << e.message();
+        ShowMessage(e.userMessage(), MsgCritical, MessageTitle::Error);
         ShowMessage(QStringLiteral("خطا در تابع MakeConnection "), MsgCritical, MessageTitle::Error);
         return false;
     }
