@@ -32,6 +32,7 @@
 #include "session/accessitems.h"
 #include "session/connections.h"
 #include "session/globals.h"
+#include "session/loginticket.h"
 #include "session/menutable.h"
 #include "session/startup_options.h"
 #include "sms/frmsms.h"
@@ -40,6 +41,7 @@
 #include "ui/prompts.h"
 
 #include <QCryptographicHash>
+#include <QDebug>
 #include <QDir>
 #include <QLockFile>
 #include <QTimer>
@@ -126,6 +128,12 @@ int main(int argc, char *argv[])
                     MsgCritical, MessageTitle::Error);
         return 1;
     }
+    // Salaries, national codes and password hashes: files other local
+    // accounts can read are named to the user (nothing is changed here).
+    for (const QString &warning : dialect.accessWarnings(g.target))
+        ShowMessage(warning, MsgExclamation);
+    if (TransformedPasswordLoginAllowed(StartInfoFile()))
+        qWarning().noquote() << TransformedPasswordLoginWarning();
     // One copy per workstation and data folder, refused before anything is
     // opened or written.
     const QByteArray place = QCryptographicHash::hash(g.target.describe().toUtf8(), QCryptographicHash::Sha1).toHex().left(12);

@@ -1,8 +1,10 @@
 #include "db/backup.h"
 
 #include "db/connection.h"
+#include "db/filesafety.h"
 #include "db/schema.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -22,6 +24,15 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <exception>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -60,24 +71,6 @@ void initSodium()
 QString hex(const unsigned char *bytes, size_t size)
 {
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(bytes), static_cast<qsizetype>(size)).toHex());
-}
-
-QString fileChecksum(const QString &path, qint64 *size)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw DbError(DbError::Kind::Other, QStringLiteral("cannot read %1").arg(path));
-    crypto_generichash_state state;
-    crypto_generichash_init(&state, nullptr, 0, 32);
-    *size = 0;
-    QByteArray chunk;
-    while (!(chunk = f.read(1 << 20)).isEmpty()) {
-        crypto_generichash_update(&state, reinterpret_cast<const unsigned char *>(chunk.constData()), static_cast<unsigned long long>(chunk.size()));
-        *size += chunk.size();
-    }
-    Digest d;
-    crypto_generichash_final(&state, d.data(), d.size());
-    return hex(d.data(), d.size());
 }
 
 enum class ValueKind { Integer, Decimal, Other };
@@ -191,51 +184,113 @@ struct ArchiveCloser {
     }
 };
 
-void writeArchive(const QString &file, const QStringList &members, const QDir &from)
-{
-    archive *a = archive_write_new();
-    ArchiveCloser closer{a, true};
-    const auto failed = [&](const QString &what) {
-        return DbError(DbError::Kind::Other, QStringLiteral("%1: %2").arg(what, QString::fromLocal8Bit(archive_error_string(a))));
-    };
-    if (archive_write_add_filter_gzip(a) != ARCHIVE_OK || archive_write_set_format_pax_restricted(a) != ARCHIVE_OK)
-        throw failed(QStringLiteral("archive"));
-    if (archive_write_open_filename(a, QFile::encodeName(file).constData()) != ARCHIVE_OK)
-        throw failed(file);
-    for (const QString &name : members) {
-        QFile in(from.filePath(name));
+// The archive being written: members are added one by one, each read from
+// its file once, hashed on the way (BLAKE2b) for the manifest.
+class ArchiveWriter {
+public:
+    explicit ArchiveWriter(const QString &file) : m_file(file), m_a(archive_write_new())
+    {
+        if (archive_write_add_filter_gzip(m_a) != ARCHIVE_OK || archive_write_set_format_pax_restricted(m_a) != ARCHIVE_OK)
+            throw failed(QStringLiteral("archive"));
+        // Level 1: the databases compress nearly as well and several times faster.
+        archive_write_set_filter_option(m_a, "gzip", "compression-level", "1");
+        if (archive_write_open_filename(m_a, QFile::encodeName(file).constData()) != ARCHIVE_OK)
+            throw failed(file);
+    }
+    ~ArchiveWriter() { archive_write_free(m_a); }
+    ArchiveWriter(const ArchiveWriter &) = delete;
+    ArchiveWriter &operator=(const ArchiveWriter &) = delete;
+
+    // Adds the file under `name`; returns its BLAKE2b checksum.
+    QString add(const QString &name, const QString &path, qint64 *size)
+    {
+        QFile in(path);
         if (!in.open(QIODevice::ReadOnly))
-            throw DbError(DbError::Kind::Other, QStringLiteral("cannot read %1").arg(in.fileName()));
+            throw DbError(DbError::Kind::Other, QStringLiteral("cannot read %1").arg(path));
         archive_entry *entry = archive_entry_new();
         archive_entry_set_pathname(entry, name.toUtf8().constData());
         archive_entry_set_size(entry, in.size());
         archive_entry_set_filetype(entry, AE_IFREG);
         archive_entry_set_perm(entry, 0600);
         archive_entry_set_mtime(entry, QDateTime::currentSecsSinceEpoch(), 0);
-        const int header = archive_write_header(a, entry);
+        const int header = archive_write_header(m_a, entry);
         archive_entry_free(entry);
         if (header != ARCHIVE_OK)
             throw failed(name);
-        QByteArray chunk;
-        while (!(chunk = in.read(1 << 20)).isEmpty())
-            if (archive_write_data(a, chunk.constData(), static_cast<size_t>(chunk.size())) != chunk.size())
+        crypto_generichash_state state;
+        crypto_generichash_init(&state, nullptr, 0, 32);
+        *size = 0;
+        std::vector<char> buffer(1 << 20);
+        for (;;) {
+            const qint64 n = in.read(buffer.data(), static_cast<qint64>(buffer.size()));
+            if (n < 0)
+                throw DbError(DbError::Kind::Other, QStringLiteral("cannot read %1").arg(path));
+            if (n == 0)
+                break;
+            crypto_generichash_update(&state, reinterpret_cast<const unsigned char *>(buffer.data()), static_cast<unsigned long long>(n));
+            *size += n;
+            if (archive_write_data(m_a, buffer.data(), static_cast<size_t>(n)) != n)
                 throw failed(name);
+        }
+        Digest d;
+        crypto_generichash_final(&state, d.data(), d.size());
+        return hex(d.data(), d.size());
     }
-    if (archive_write_close(a) != ARCHIVE_OK)
-        throw failed(file);
-}
+
+    void close()
+    {
+        if (archive_write_close(m_a) != ARCHIVE_OK)
+            throw failed(m_file);
+    }
+
+private:
+    DbError failed(const QString &what) const
+    {
+        const int error = archive_errno(m_a);
+        if (IsNoRoomError(error))
+            return NoRoomIn(QFileInfo(m_file).absolutePath());
+        return DbError(DbError::Kind::Other, QStringLiteral("%1: %2").arg(what, QString::fromLocal8Bit(archive_error_string(m_a))));
+    }
+
+    QString m_file;
+    archive *m_a;
+};
 
 DbError damaged(const QString &file, const QString &why)
 {
-    return refused(QStringLiteral("the archive %1 is damaged (%2); nothing was restored").arg(file, why));
+    return refused(QStringLiteral("فايل پشتيبان «%1» خراب است و چيزي بازگردانده نشد.\n(the archive is damaged: %2)").arg(file, why));
+}
+
+struct MemberSum {
+    qint64 size = 0;
+    QString checksum;
+};
+
+// Writes all of `size` bytes, or says why not: a full disk apart.
+void writeAll(int fd, const char *data, size_t size, const QString &folder)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int error = n < 0 ? errno : ENOSPC;
+            if (IsNoRoomError(error))
+                throw NoRoomIn(folder);
+            throw DbError(DbError::Kind::Other, QStringLiteral("نوشتن در پوشه «%1» ممكن نشد: %2").arg(folder, QString::fromLocal8Bit(std::strerror(error))));
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
 }
 
 // Unpacks the archive's members (only the names an archive of ours holds)
-// into `to`.
-void readArchive(const QString &file, const QDir &to)
+// into `to`, each file its owner's only and synced, and returns the size and
+// checksum of each as it was written.
+QHash<QString, MemberSum> readArchive(const QString &file, const QDir &to)
 {
     if (!QFileInfo::exists(file))
-        throw refused(QStringLiteral("no archive %1").arg(file));
+        throw refused(QStringLiteral("فايل پشتيبان «%1» پيدا نشد (no archive %1)").arg(file));
     archive *a = archive_read_new();
     ArchiveCloser closer{a, false};
     archive_read_support_filter_gzip(a);
@@ -243,6 +298,8 @@ void readArchive(const QString &file, const QDir &to)
     if (archive_read_open_filename(a, QFile::encodeName(file).constData(), 1 << 16) != ARCHIVE_OK)
         throw damaged(file, QString::fromLocal8Bit(archive_error_string(a)));
     static const QRegularExpression memberName(QStringLiteral("^[a-z]+(\\.sqlite|\\.pgdump|\\.json)$"));
+    QHash<QString, MemberSum> sums;
+    std::vector<char> buffer(1 << 20);
     for (;;) {
         archive_entry *entry = nullptr;
         const int r = archive_read_next_header(a, &entry);
@@ -251,21 +308,40 @@ void readArchive(const QString &file, const QDir &to)
         if (r != ARCHIVE_OK)
             throw damaged(file, QString::fromLocal8Bit(archive_error_string(a)));
         const QString name = QString::fromUtf8(archive_entry_pathname(entry));
-        if (!memberName.match(name).hasMatch())
+        if (!memberName.match(name).hasMatch() || sums.contains(name))
             throw damaged(file, QStringLiteral("unexpected member %1").arg(name));
-        QFile out(to.filePath(name));
-        if (!out.open(QIODevice::WriteOnly))
-            throw DbError(DbError::Kind::Other, QStringLiteral("cannot write %1").arg(out.fileName()));
-        std::vector<char> buffer(1 << 16);
+        const QString path = to.filePath(name);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (IsNoRoomError(errno))
+                throw NoRoomIn(to.path());
+            throw DbError(DbError::Kind::Other, QStringLiteral("cannot write %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        }
+        struct FdCloser {
+            int fd;
+            ~FdCloser() { ::close(fd); }
+        } fdCloser{fd};
+        crypto_generichash_state state;
+        crypto_generichash_init(&state, nullptr, 0, 32);
+        MemberSum sum;
         for (;;) {
             const la_ssize_t n = archive_read_data(a, buffer.data(), buffer.size());
             if (n == 0)
                 break;
             if (n < 0)
                 throw damaged(file, QString::fromLocal8Bit(archive_error_string(a)));
-            out.write(buffer.data(), n);
+            crypto_generichash_update(&state, reinterpret_cast<const unsigned char *>(buffer.data()), static_cast<unsigned long long>(n));
+            writeAll(fd, buffer.data(), static_cast<size_t>(n), to.path());
+            sum.size += n;
         }
+        if (::fsync(fd) != 0 && IsNoRoomError(errno))
+            throw NoRoomIn(to.path());
+        Digest d;
+        crypto_generichash_final(&state, d.data(), d.size());
+        sum.checksum = hex(d.data(), d.size());
+        sums.insert(name, sum);
     }
+    return sums;
 }
 
 QJsonArray sumsJson(const QList<TableSum> &sums)
@@ -294,7 +370,7 @@ struct Manifest {
 
 // Reads and checks an unpacked archive: every file there, whole, and not
 // newer than this program.
-Manifest checkedManifest(const QString &file, const QDir &dir)
+Manifest checkedManifest(const QString &file, const QDir &dir, const QHash<QString, MemberSum> &unpacked)
 {
     QFile f(dir.filePath(QLatin1String(kManifestName)));
     if (!f.open(QIODevice::ReadOnly))
@@ -305,14 +381,15 @@ Manifest checkedManifest(const QString &file, const QDir &dir)
         throw damaged(file, QStringLiteral("the manifest cannot be read: %1").arg(error.errorString()));
     const QJsonObject root = doc.object();
     if (root.value(QStringLiteral("format")).toString() != QLatin1String(kFormatName))
-        throw refused(QStringLiteral("%1 is not a backup of this system").arg(file));
+        throw refused(QStringLiteral("فايل «%1» پشتيبان اين سيستم نيست (not a backup of this system)").arg(file));
     Manifest m;
     m.engine = root.value(QStringLiteral("engine")).toString();
     m.program = root.value(QStringLiteral("program")).toString();
     m.created = root.value(QStringLiteral("created")).toString();
     const int version = root.value(QStringLiteral("archiveVersion")).toInt();
     if (version > backup::kArchiveVersion)
-        throw refused(QStringLiteral("the archive %1 was written by a newer program (%2, archive version %3); this program reads version %4")
+        throw refused(QStringLiteral("فايل پشتيبان «%1» را نسخه جديدتري از برنامه نوشته است و اين نسخه آن را نمي خواند.\n"
+                                     "(written by a newer program: %2, archive version %3; this program reads version %4)")
                           .arg(file, m.program)
                           .arg(version)
                           .arg(backup::kArchiveVersion));
@@ -330,7 +407,8 @@ Manifest checkedManifest(const QString &file, const QDir &dir)
             throw damaged(file, QStringLiteral("unknown database %1").arg(kind));
         d.schemaVersion = o.value(QStringLiteral("schemaVersion")).toInt();
         if (d.schemaVersion > LatestSchemaVersion(d.kind))
-            throw refused(QStringLiteral("the archive %1 was written by a newer program (%2): its %3 database is version %4, this program knows up to %5")
+            throw refused(QStringLiteral("فايل پشتيبان «%1» را نسخه جديدتري از برنامه نوشته است و اين نسخه آن را نمي خواند.\n"
+                                         "(written by a newer program: %2; its %3 database is version %4, this program knows up to %5)")
                               .arg(file, m.program, kind)
                               .arg(d.schemaVersion)
                               .arg(LatestSchemaVersion(d.kind)));
@@ -342,11 +420,10 @@ Manifest checkedManifest(const QString &file, const QDir &dir)
             d.tables << TableSum{to.value(QStringLiteral("name")).toString(), to.value(QStringLiteral("rows")).toInteger(),
                                  to.value(QStringLiteral("checksum")).toString()};
         }
-        if (!QFileInfo::exists(dir.filePath(d.file)) || d.file.contains(QLatin1Char('/')))
+        if (!unpacked.contains(d.file) || d.file.contains(QLatin1Char('/')))
             throw damaged(file, QStringLiteral("%1 is missing").arg(d.file));
-        qint64 size = 0;
-        const QString sum = fileChecksum(dir.filePath(d.file), &size);
-        if (size != d.size || sum != d.checksum)
+        const MemberSum sum = unpacked.value(d.file);
+        if (sum.size != d.size || sum.checksum != d.checksum)
             throw damaged(file, QStringLiteral("%1 does not match its checksum").arg(d.file));
         m.databases << d;
     }
@@ -412,6 +489,38 @@ QStringList parentsFirst(Connection &c, const QStringList &tables)
     return ordered;
 }
 
+const char kBackupWork[] = ".personnel-backup-";
+const char kRestoreWork[] = ".personnel-restore-";
+
+// A work folder's name carries the process's number: a later run knows the
+// folders of runs that are gone.
+QString workFolderTemplate(const char *kind)
+{
+    return QString::fromLatin1(kind) + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX");
+}
+
+// Removes the work folders of backups and restores whose process is gone
+// (killed part-way).
+QStringList cleanStaleWork(const QString &folder)
+{
+    QStringList lines;
+    QDir dir(folder);
+    const QStringList names = dir.entryList({QString::fromLatin1(kBackupWork) + QLatin1Char('*'), QString::fromLatin1(kRestoreWork) + QLatin1Char('*')},
+                                            QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    static const QRegularExpression pidOf(QStringLiteral("^\\.personnel-(?:backup|restore)-(\\d+)-"));
+    for (const QString &name : names) {
+        const QRegularExpressionMatch m = pidOf.match(name);
+        if (!m.hasMatch())
+            continue;
+        const pid_t pid = static_cast<pid_t>(m.captured(1).toLongLong());
+        if (pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM))
+            continue; // its run is still going
+        QDir(dir.filePath(name)).removeRecursively();
+        lines << QStringLiteral("removed %1, left by an interrupted run").arg(dir.filePath(name));
+    }
+    return lines;
+}
+
 } // namespace
 
 QList<TableSum> TableChecksums(Connection &connection)
@@ -432,27 +541,73 @@ QStringList create(const DatabaseTarget &target, const QString &file, const Prog
     if (file.isEmpty())
         throw refused(QStringLiteral("no archive file given"));
     const Dialect &dialect = Dialect::of(target.engine);
-    QTemporaryDir work(QDir::tempPath() + QStringLiteral("/personnel-backup-XXXXXX"));
+    // The copies are made beside the archive, on its file system: a full
+    // disk there is told as such, and nothing lands in the system's /tmp.
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        throw refused(QStringLiteral("پوشه «%1» براي فايل پشتيبان وجود ندارد (no folder %1)").arg(folder));
+    for (const QString &line : cleanStaleWork(folder))
+        say(progress, line);
+    QTemporaryDir work(QDir(folder).filePath(workFolderTemplate(kBackupWork)));
     if (!work.isValid())
-        throw DbError(DbError::Kind::Other, QStringLiteral("no room for a temporary folder"));
+        throw NoRoomIn(folder);
     const QDir dir(work.path());
+    // The archive takes the file's place only when it is complete.
+    const QString part = file + QStringLiteral(".part");
+    QFile::remove(part);
+    struct PartRemover {
+        QString part;
+        bool keep = false;
+        ~PartRemover()
+        {
+            if (!keep)
+                QFile::remove(part);
+        }
+    } remover{part};
+    // It holds the users' password hashes: for its owner only, from the start.
+    {
+        const int fd = ::open(QFile::encodeName(part).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0)
+            throw IsNoRoomError(errno) ? NoRoomIn(folder) : DbError(DbError::Kind::Other, QStringLiteral("cannot write %1").arg(part));
+        ::close(fd);
+    }
+    ArchiveWriter writer(part);
     QJsonArray databases;
-    QStringList members{QLatin1String(kManifestName)};
     QStringList lines;
     for (DatabaseKind kind : kKinds) {
         say(progress, QStringLiteral("backing up %1").arg(target.databaseName(kind)));
         auto source = provisioning::open(target, kind, false);
         const QString member = DatabaseKindName(kind) + dialect.backupSuffix();
+        const QString copy = dir.filePath(member);
         int version = 0;
         QList<TableSum> sums;
-        dialect.backupDatabase(*source, target, kind, dir.filePath(member), [&](Connection &consistent) {
+        qint64 size = 0;
+        QString checksum;
+        dialect.backupDatabase(*source, target, kind, copy, [&](Connection &consistent) {
             version = CurrentSchemaVersion(consistent);
-            sums = TableChecksums(consistent);
+            // The tables are summed while the copy goes into the archive:
+            // two passes over the same file, one on each core.
+            std::exception_ptr failed;
+            std::thread packer([&] {
+                try {
+                    checksum = writer.add(member, copy, &size);
+                } catch (...) {
+                    failed = std::current_exception();
+                }
+            });
+            try {
+                sums = TableChecksums(consistent);
+            } catch (...) {
+                packer.join();
+                throw;
+            }
+            packer.join();
+            if (failed)
+                std::rethrow_exception(failed);
         });
         if (version <= 0)
             throw refused(QStringLiteral("the %1 database has no schema").arg(DatabaseKindName(kind)));
-        qint64 size = 0;
-        const QString checksum = fileChecksum(dir.filePath(member), &size);
+        QFile::remove(copy);
         qint64 rows = 0;
         for (const TableSum &s : std::as_const(sums))
             rows += s.rows;
@@ -463,9 +618,9 @@ QStringList create(const DatabaseTarget &target, const QString &file, const Prog
                                      {QStringLiteral("size"), size},
                                      {QStringLiteral("blake2b"), checksum},
                                      {QStringLiteral("tables"), sumsJson(sums)}});
-        members << member;
         lines << QStringLiteral("%1: schema version %2, %3 tables, %4 rows").arg(target.databaseName(kind)).arg(version).arg(sums.size()).arg(rows);
     }
+    // The manifest comes last: it holds what the members were found to be.
     const QJsonObject manifest{{QStringLiteral("format"), QLatin1String(kFormatName)},
                                {QStringLiteral("archiveVersion"), kArchiveVersion},
                                {QStringLiteral("program"), QStringLiteral(PERSONNEL_VERSION)},
@@ -473,23 +628,25 @@ QStringList create(const DatabaseTarget &target, const QString &file, const Prog
                                {QStringLiteral("created"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
                                {QStringLiteral("databases"), databases}};
     QFile m(dir.filePath(QLatin1String(kManifestName)));
-    if (!m.open(QIODevice::WriteOnly) || m.write(QJsonDocument(manifest).toJson()) < 0)
-        throw DbError(DbError::Kind::Other, QStringLiteral("cannot write the manifest"));
+    if (!m.open(QIODevice::WriteOnly) || m.write(QJsonDocument(manifest).toJson()) < 0 || !m.flush())
+        throw NoRoomIn(dir.path());
     m.close();
-    // The archive takes the file's place only when it is complete.
-    const QString part = file + QStringLiteral(".part");
-    QFile::remove(part);
-    try {
-        writeArchive(part, members, dir);
-    } catch (...) {
-        QFile::remove(part);
-        throw;
+    qint64 manifestSize = 0;
+    writer.add(QLatin1String(kManifestName), m.fileName(), &manifestSize);
+    DrillPoint("backup-written");
+    writer.close();
+    {
+        const int fd = ::open(QFile::encodeName(part).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            const bool synced = ::fsync(fd) == 0 || !IsNoRoomError(errno);
+            ::close(fd);
+            if (!synced)
+                throw NoRoomIn(folder);
+        }
     }
-    // It holds the users' password hashes: for its owner only.
-    QFile::setPermissions(part, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QFile::remove(file);
-    if (!QFile::rename(part, file))
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(file).constData()) != 0)
         throw DbError(DbError::Kind::Other, QStringLiteral("cannot write %1").arg(file));
+    remover.keep = true;
     say(progress, QStringLiteral("written %1").arg(file));
     return lines;
 }
@@ -497,10 +654,14 @@ QStringList create(const DatabaseTarget &target, const QString &file, const Prog
 QStringList describe(const QString &file)
 {
     initSodium();
-    QTemporaryDir work(QDir::tempPath() + QStringLiteral("/personnel-restore-XXXXXX"));
+    const QString folder = QFileInfo(file).absolutePath();
+    cleanStaleWork(folder);
+    QTemporaryDir work(QDir(folder).filePath(workFolderTemplate(kRestoreWork)));
+    if (!work.isValid())
+        throw NoRoomIn(folder);
     const QDir dir(work.path());
-    readArchive(file, dir);
-    const Manifest m = checkedManifest(file, dir);
+    const QHash<QString, MemberSum> unpacked = readArchive(file, dir);
+    const Manifest m = checkedManifest(file, dir, unpacked);
     QStringList lines{QStringLiteral("%1 backup by program %2 at %3").arg(m.engine, m.program, m.created)};
     for (const ManifestDatabase &d : m.databases) {
         qint64 rows = 0;
@@ -515,40 +676,82 @@ QStringList restore(const QString &file, const DatabaseTarget &target, bool forc
 {
     initSodium();
     const Dialect &dialect = Dialect::of(target.engine);
-    QTemporaryDir work(QDir::tempPath() + QStringLiteral("/personnel-restore-XXXXXX"));
-    if (!work.isValid())
-        throw DbError(DbError::Kind::Other, QStringLiteral("no room for a temporary folder"));
-    const QDir dir(work.path());
-    say(progress, QStringLiteral("checking %1").arg(file));
-    readArchive(file, dir);
-    const Manifest m = checkedManifest(file, dir);
-    if (m.engine != dialect.settingsName())
-        throw refused(QStringLiteral("the archive holds %1 databases and the target is %2 (personnel-admin copy moves data between the two)")
-                          .arg(m.engine, dialect.settingsName()));
+    std::unique_ptr<Connection> maintenance = dialect.maintenanceConnection(target);
+    // What a killed run left goes first (a swap cut short is undone).
+    for (const QString &line : dialect.cleanStaleStaging(target, maintenance.get()))
+        say(progress, line);
+    for (const QString &line : cleanStaleWork(QFileInfo(file).absolutePath()))
+        say(progress, line);
+    if (!QFileInfo::exists(file))
+        throw refused(QStringLiteral("فايل پشتيبان «%1» پيدا نشد (no archive %1)").arg(file));
     const QStringList found = provisioning::existingDatabases(target);
     if (!found.isEmpty() && !force)
-        throw refused(QStringLiteral("these databases exist already: %1 (use --force to replace them)").arg(found.join(QStringLiteral(", "))));
-    std::unique_ptr<Connection> maintenance = dialect.maintenanceConnection(target);
+        throw refused(QStringLiteral("اين بانك هاي اطلاعاتي از پيش هست: %1؛ براي جايگزين كردن آنها --force بدهيد (the databases exist already)").arg(found.join(QStringLiteral(", "))));
+
+    const DatabaseTarget staged = dialect.stagingTarget(target);
     QStringList lines;
-    for (const ManifestDatabase &d : m.databases) {
-        if (dialect.databaseExists(target, d.kind, maintenance.get())) {
-            say(progress, QStringLiteral("dropping %1").arg(target.databaseName(d.kind)));
-            dialect.dropDatabase(target, d.kind, maintenance.get());
+    try {
+        // Files unpack where they will be loaded from: inside the staging
+        // folder for files (they become the databases by renames), beside
+        // the archive for a server's dumps.
+        QString unpackFolder;
+        std::unique_ptr<QTemporaryDir> serverWork;
+        if (dialect.isServer()) {
+            const QString folder = QFileInfo(file).absolutePath();
+            serverWork = std::make_unique<QTemporaryDir>(QDir(folder).filePath(workFolderTemplate(kRestoreWork)));
+            if (!serverWork->isValid())
+                throw NoRoomIn(folder);
+            unpackFolder = serverWork->path();
+        } else {
+            dialect.createDatabase(target, DatabaseKind::Personnel, maintenance.get());
+            if (!QDir().mkpath(staged.folder))
+                throw NoRoomIn(target.folder);
+            ::chmod(QFile::encodeName(staged.folder).constData(), 0700);
+            unpackFolder = staged.folder;
         }
-        say(progress, QStringLiteral("restoring %1").arg(target.databaseName(d.kind)));
-        dialect.createDatabase(target, d.kind, maintenance.get());
-        dialect.restoreDatabase(target, d.kind, dir.filePath(d.file));
-        auto c = provisioning::open(target, d.kind, false);
-        const QString problems = dialect.integrityProblems(*c);
-        if (!problems.isEmpty())
-            throw DbError(DbError::Kind::Other, QStringLiteral("%1 is not sound after the restore: %2").arg(target.databaseName(d.kind), problems));
-        const QString differences = sumsDiffer(d.tables, TableChecksums(*c));
-        if (!differences.isEmpty())
-            throw DbError(DbError::Kind::Other, QStringLiteral("%1 differs from the backup: %2").arg(target.databaseName(d.kind), differences));
-        qint64 rows = 0;
-        for (const TableSum &s : d.tables)
-            rows += s.rows;
-        lines << QStringLiteral("%1: schema version %2, %3 tables, %4 rows, every table checked").arg(target.databaseName(d.kind)).arg(d.schemaVersion).arg(d.tables.size()).arg(rows);
+        const QDir dir(unpackFolder);
+        say(progress, QStringLiteral("checking %1").arg(file));
+        const QHash<QString, MemberSum> unpacked = readArchive(file, dir);
+        DrillPoint("restore-unpacked");
+        const Manifest m = checkedManifest(file, dir, unpacked);
+        if (m.engine != dialect.settingsName())
+            throw refused(QStringLiteral("فايل پشتيبان بانك هاي %1 را دارد و مقصد %2 است؛ براي جابه جايي ميان آن دو از personnel-admin copy استفاده كنيد "
+                                         "(the archive holds %1 databases and the target is %2)")
+                              .arg(m.engine, dialect.settingsName()));
+        for (const ManifestDatabase &d : m.databases) {
+            say(progress, QStringLiteral("loading %1").arg(target.databaseName(d.kind)));
+            dialect.createDatabase(staged, d.kind, maintenance.get());
+            dialect.restoreDatabase(staged, d.kind, dir.filePath(d.file));
+            auto c = provisioning::open(staged, d.kind, false);
+            const QString problems = dialect.integrityProblems(*c);
+            if (!problems.isEmpty())
+                throw DbError(DbError::Kind::Other, QStringLiteral("%1 is not sound after the restore: %2").arg(target.databaseName(d.kind), problems));
+            const QString differences = sumsDiffer(d.tables, TableChecksums(*c));
+            if (!differences.isEmpty())
+                throw DbError(DbError::Kind::Other, QStringLiteral("%1 differs from the backup: %2").arg(target.databaseName(d.kind), differences));
+            c->Done();
+            DrillPoint("restore-loaded");
+            qint64 rows = 0;
+            for (const TableSum &s : d.tables)
+                rows += s.rows;
+            lines << QStringLiteral("%1: schema version %2, %3 tables, %4 rows, every table checked")
+                         .arg(target.databaseName(d.kind))
+                         .arg(d.schemaVersion)
+                         .arg(d.tables.size())
+                         .arg(rows);
+        }
+        for (const QString &member : unpacked.keys())
+            QFile::remove(dir.filePath(member));
+        // Every database is whole: they take the target's place together.
+        say(progress, QStringLiteral("putting the restored databases in place"));
+        dialect.swapInStaged(staged, target, maintenance.get());
+    } catch (...) {
+        try {
+            dialect.cleanStaleStaging(target, maintenance.get());
+        } catch (const DbError &) {
+            // The next run cleans what is left.
+        }
+        throw;
     }
     return lines;
 }
@@ -569,7 +772,7 @@ bool copy(const DatabaseTarget &from, const DatabaseTarget &to, bool force, QStr
     }
     const QStringList found = provisioning::existingDatabases(to);
     if (!found.isEmpty() && !force)
-        throw refused(QStringLiteral("these databases exist already: %1 (use --force to replace them)").arg(found.join(QStringLiteral(", "))));
+        throw refused(QStringLiteral("اين بانك هاي اطلاعاتي از پيش هست: %1؛ براي جايگزين كردن آنها --force بدهيد (the databases exist already)").arg(found.join(QStringLiteral(", "))));
     std::unique_ptr<Connection> maintenance = dialect.maintenanceConnection(to);
     bool whole = true;
     for (int i = 0; i < 3; ++i) {

@@ -144,6 +144,29 @@ public:
     // The name a backup file of this engine carries in an archive.
     virtual QString backupSuffix() const = 0;
 
+    // ---- restoring without losing the current databases
+    // Where a restore loads the databases before they take the target's
+    // place: a folder inside the target's folder (the same file system, so
+    // the swap is renames only), or databases of their own on the server.
+    virtual DatabaseTarget stagingTarget(const DatabaseTarget &target) const = 0;
+    // Puts the three staged databases in the target's place. The previous
+    // ones are kept until every staged one is in place; a failure part-way
+    // puts them back. On a server the renames are one transaction.
+    virtual void swapInStaged(const DatabaseTarget &staged, const DatabaseTarget &target, Connection *maintenance) const = 0;
+    // What a killed restore left behind: staged databases are removed, and
+    // a swap that was cut short is undone (the previous databases put back).
+    // One line for each thing done.
+    virtual QStringList cleanStaleStaging(const DatabaseTarget &target, Connection *maintenance) const = 0;
+
+    // ---- who may read the files
+    // Makes the target's place readable by its owner only (folder 0700,
+    // files 0600) or, with `group`, by the owner and that group (folder
+    // 2770, files 0660). A server keeps its own rights: nothing is done.
+    virtual void restrictAccess(const DatabaseTarget &target, const QString &group) const = 0;
+    // Persian warnings naming the folder or files that other local
+    // accounts can read (none for a server).
+    virtual QStringList accessWarnings(const DatabaseTarget &target) const = 0;
+
 protected:
     virtual QString identityType() const = 0;
     virtual QString blobType() const = 0;

@@ -124,7 +124,7 @@ void init(const DatabaseTarget &target, const InitOptions &options, const Progre
     const QStringList found = existingDatabases(target);
     if (!found.isEmpty() && !options.force)
         throw DbError(DbError::Kind::Duplicate,
-                      QStringLiteral("these databases exist already: %1 (use --force to replace them)").arg(found.join(QStringLiteral(", "))));
+                      QStringLiteral("اين بانك هاي اطلاعاتي از پيش هست: %1؛ براي جايگزين كردن آنها --force بدهيد (the databases exist already)").arg(found.join(QStringLiteral(", "))));
 
     for (DatabaseKind kind : kAllKinds) {
         if (exists(target, kind, maintenance.get())) {

@@ -25,6 +25,7 @@ const Migration kMigrations[] = {
     {DatabaseKind::Personnel, 2, ":/db/migrations/personnel_002.sql"},
     {DatabaseKind::Personnel, 3, ":/db/migrations/personnel_003.sql"},
     {DatabaseKind::Personnel, 4, ":/db/migrations/personnel_004_{engine}.sql"},
+    {DatabaseKind::Security, 2, ":/db/migrations/security_002.sql"},
 };
 
 QString readResource(const Connection &c, const char *resource)

@@ -3,6 +3,7 @@
 
 #include "db/connection.h"
 #include "db/dialect.h"
+#include "db/filesafety.h"
 #include "db/schema.h"
 #include "db/target.h"
 
@@ -17,6 +18,14 @@
 #include <QThread>
 
 #include <sqlite3.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QSysInfo>
@@ -153,7 +162,15 @@ public:
 
     void restoreDatabase(const DatabaseTarget &t, DatabaseKind kind, const QString &file) const override
     {
-        copyDatabase(file, databaseFile(*t.connection(kind)), true);
+        const QString to = databaseFile(*t.connection(kind));
+        // A backup's file unpacked into the target's own folder is the
+        // database already (its checksum was checked): it only takes its name.
+        if (QFileInfo(file).absolutePath() == QFileInfo(to).absolutePath()) {
+            renameOrThrow(file, to);
+            return;
+        }
+        copyDatabase(file, to, true);
+        setFileMode(to);
     }
 
     QString backupSuffix() const override { return QStringLiteral(".sqlite"); }
@@ -198,9 +215,52 @@ public:
             QThread::msleep(50);
         }
         sqlite3_backup_finish(backup);
+        if (rc == SQLITE_FULL || sqlite3_errcode(dst) == SQLITE_FULL) {
+            closeBoth();
+            throw NoRoomIn(QFileInfo(to).absolutePath());
+        }
         if (rc != SQLITE_DONE)
             throw failure(dst, QStringLiteral("backup of %1").arg(from));
         closeBoth();
+    }
+
+    // ---- the files' own rights
+    // A new database file is its owner's only (0600), or also its group's
+    // (0660) in a folder shared with a group; SQLite gives its journal files
+    // the same mode.
+    static mode_t fileModeFor(const QString &folder)
+    {
+        struct stat st{};
+        if (::stat(QFile::encodeName(folder).constData(), &st) == 0 && (st.st_mode & S_IRWXG) == S_IRWXG)
+            return 0660;
+        return 0600;
+    }
+    static void setFileMode(const QString &file)
+    {
+        ::chmod(QFile::encodeName(file).constData(), fileModeFor(QFileInfo(file).absolutePath()));
+    }
+    // A folder made for databases is its owner's only (0700), whatever the
+    // process's umask.
+    static void makeFolder(const QString &folder)
+    {
+        if (QFileInfo(folder).isDir())
+            return;
+        if (!QDir().mkpath(folder))
+            throw DbError(DbError::Kind::Other, QStringLiteral("پوشه «%1» ساخته نشد (cannot create the folder)").arg(folder));
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
+    }
+    static void renameOrThrow(const QString &from, const QString &to)
+    {
+        if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+            throw DbError(DbError::Kind::Other, QStringLiteral("«%1» به جاي «%2» گذاشته نشد: %3").arg(from, to, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    static void syncFolder(const QString &folder)
+    {
+        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
     }
 
     QString databaseFile(const Connection &c) const override
@@ -215,6 +275,16 @@ public:
         if (!c.CreateIfMissing && !QFileInfo::exists(file)) {
             *error = QStringLiteral("the database file %1 does not exist").arg(file);
             return false;
+        }
+        // A new file is made here first, with its owner-only mode, so that
+        // SQLite (and its journal files) never make it readable by others.
+        if (c.CreateIfMissing && !QFileInfo::exists(file)) {
+            makeFolder(QFileInfo(file).absolutePath());
+            const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd >= 0) {
+                ::fchmod(fd, fileModeFor(QFileInfo(file).absolutePath()));
+                ::close(fd);
+            }
         }
         db.setDatabaseName(file);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qMax(1, c.ConnectionTimeout) * 1000));
@@ -289,7 +359,147 @@ public:
         for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
             QFile::remove(file + suffix);
     }
-    void createDatabase(const DatabaseTarget &t, DatabaseKind, Connection *) const override { QDir().mkpath(t.folder); }
+    void createDatabase(const DatabaseTarget &t, DatabaseKind, Connection *) const override { makeFolder(t.folder); }
+
+    // The staging folder lies inside the target's folder: the same file
+    // system, so that the databases take their places by renames.
+    static QString stagingFolder(const DatabaseTarget &t) { return QDir(t.folder).filePath(QStringLiteral(".restore-staging")); }
+    static QString swapMarker(const QString &stage) { return QDir(stage).filePath(QStringLiteral("SWAPPING")); }
+
+    DatabaseTarget stagingTarget(const DatabaseTarget &t) const override
+    {
+        DatabaseTarget staged = t;
+        staged.folder = stagingFolder(t);
+        return staged;
+    }
+
+    void swapInStaged(const DatabaseTarget &staged, const DatabaseTarget &t, Connection *) const override
+    {
+        const QDir stage(staged.folder);
+        const QString previous = stage.filePath(QStringLiteral("previous"));
+        if (!QDir().mkpath(previous))
+            throw DbError(DbError::Kind::Other, QStringLiteral("پوشه «%1» ساخته نشد").arg(previous));
+        const DatabaseKind kinds[] = {DatabaseKind::Security, DatabaseKind::Common, DatabaseKind::Personnel};
+        // The marker names the databases the target had: a swap cut short
+        // is undone from it on the next run.
+        QStringList had;
+        for (DatabaseKind kind : kinds)
+            if (QFileInfo::exists(databaseFile(*t.connection(kind))))
+                had << QFileInfo(databaseFile(*t.connection(kind))).fileName();
+        {
+            QFile marker(swapMarker(staged.folder));
+            if (!marker.open(QIODevice::WriteOnly) || marker.write(had.join(QLatin1Char('\n')).toUtf8() + '\n') < 0 || !marker.flush())
+                throw NoRoomIn(staged.folder);
+            ::fsync(marker.handle());
+        }
+        syncFolder(staged.folder);
+        try {
+            for (DatabaseKind kind : kinds) {
+                const QString file = databaseFile(*t.connection(kind));
+                const QString name = QFileInfo(file).fileName();
+                for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+                    if (QFileInfo::exists(file + suffix))
+                        renameOrThrow(file + suffix, QDir(previous).filePath(name + suffix));
+                DrillPoint("restore-swap-aside");
+                for (const QString &suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")})
+                    if (QFileInfo::exists(stage.filePath(name + suffix)))
+                        renameOrThrow(stage.filePath(name + suffix), file + suffix);
+                renameOrThrow(stage.filePath(name), file);
+                setFileMode(file);
+                DrillPoint("restore-swap-in");
+            }
+        } catch (...) {
+            undoSwap(staged.folder, t);
+            throw;
+        }
+        syncFolder(t.folder);
+        DrillPoint("restore-swapped");
+        // The commit point: without the marker the new databases stand.
+        QFile::remove(swapMarker(staged.folder));
+        syncFolder(staged.folder);
+        DrillPoint("restore-committed");
+        QDir(staged.folder).removeRecursively();
+    }
+
+    // Puts back the databases a swap moved aside; those the target did not
+    // have before are removed.
+    void undoSwap(const QString &stageFolder, const DatabaseTarget &t) const
+    {
+        QFile marker(swapMarker(stageFolder));
+        QStringList had;
+        if (marker.open(QIODevice::ReadOnly))
+            had = QString::fromUtf8(marker.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QString previous = QDir(stageFolder).filePath(QStringLiteral("previous"));
+        for (DatabaseKind kind : {DatabaseKind::Security, DatabaseKind::Common, DatabaseKind::Personnel}) {
+            const QString file = databaseFile(*t.connection(kind));
+            const QString name = QFileInfo(file).fileName();
+            const QString kept = QDir(previous).filePath(name);
+            if (had.contains(name) && !QFileInfo::exists(kept))
+                continue; // not moved yet: still in its place
+            for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+                QFile::remove(file + suffix);
+            for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+                if (QFileInfo::exists(kept + suffix))
+                    std::rename(QFile::encodeName(kept + suffix).constData(), QFile::encodeName(file + suffix).constData());
+        }
+        syncFolder(t.folder);
+        QFile::remove(swapMarker(stageFolder));
+    }
+
+    QStringList cleanStaleStaging(const DatabaseTarget &t, Connection *) const override
+    {
+        const QString stage = stagingFolder(t);
+        if (!QFileInfo(stage).isDir())
+            return {};
+        QStringList lines;
+        if (QFileInfo::exists(swapMarker(stage))) {
+            undoSwap(stage, t);
+            lines << QStringLiteral("a restore that was cut short while its databases took their places was undone: the previous databases are back");
+        }
+        QDir(stage).removeRecursively();
+        lines << QStringLiteral("the staging folder an interrupted restore left (%1) was removed").arg(stage);
+        return lines;
+    }
+
+    void restrictAccess(const DatabaseTarget &t, const QString &group) const override
+    {
+        makeFolder(t.folder);
+        const QByteArray folder = QFile::encodeName(t.folder);
+        gid_t gid = static_cast<gid_t>(-1);
+        if (!group.isEmpty()) {
+            const struct group *g = ::getgrnam(group.toLocal8Bit().constData());
+            if (!g)
+                throw DbError(DbError::Kind::Invalid, QStringLiteral("گروهي به نام «%1» در اين كامپيوتر نيست").arg(group));
+            gid = g->gr_gid;
+            if (::chown(folder.constData(), static_cast<uid_t>(-1), gid) != 0)
+                throw DbError(DbError::Kind::Other, QStringLiteral("گروه پوشه «%1» به «%2» تغيير نكرد: %3").arg(t.folder, group, QString::fromLocal8Bit(std::strerror(errno))));
+        }
+        ::chmod(folder.constData(), group.isEmpty() ? 0700 : 02770);
+        const QDir dir(t.folder);
+        for (const QString &name : dir.entryList({QStringLiteral("*.sqlite"), QStringLiteral("*.sqlite-wal"), QStringLiteral("*.sqlite-shm")}, QDir::Files)) {
+            const QByteArray file = QFile::encodeName(dir.filePath(name));
+            if (!group.isEmpty())
+                ::chown(file.constData(), static_cast<uid_t>(-1), gid);
+            ::chmod(file.constData(), group.isEmpty() ? 0600 : 0660);
+        }
+    }
+
+    QStringList accessWarnings(const DatabaseTarget &t) const override
+    {
+        QStringList warnings;
+        struct stat st{};
+        const QByteArray folder = QFile::encodeName(t.folder);
+        if (::stat(folder.constData(), &st) == 0 && (st.st_mode & (S_IROTH | S_IXOTH)) != 0)
+            warnings << QStringLiteral("هشدار: پوشه «%1» براي همه كاربران اين كامپيوتر باز است؛ حقوق، كدهاي ملي و رمزهاي كاربران در آن است. "
+                                       "آن را فقط براي صاحبش باز كنيد (chmod 700) يا با --shared-group به يك گروه بدهيد.")
+                            .arg(t.folder);
+        const QDir dir(t.folder);
+        for (const QString &name : dir.entryList({QStringLiteral("*.sqlite")}, QDir::Files)) {
+            if (::stat(QFile::encodeName(dir.filePath(name)).constData(), &st) == 0 && (st.st_mode & S_IROTH) != 0)
+                warnings << QStringLiteral("هشدار: فايل «%1» را همه كاربران اين كامپيوتر مي توانند بخوانند (chmod 600).").arg(dir.filePath(name));
+        }
+        return warnings;
+    }
 
 protected:
     QString identityType() const override { return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"); }

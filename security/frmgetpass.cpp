@@ -9,6 +9,7 @@
 #include "session/connections.h"
 #include "session/globals.h"
 #include "session/login.h"
+#include "session/loginticket.h"
 #include "session/workstation.h"
 #include "ui/help.h"
 #include "ui/screenhost.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QDebug>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QFocusEvent>
@@ -274,8 +276,23 @@ bool frmGetPass::CommandLineLogin(ScreenHost &main, const QStringList &words)
     if (words.size() >= 3)
         g.CommandLineCompanyNo = UnscrambleText(words.at(2)).toInt();
     PrepareVerifier();
-    if (!g.SecurityConnection || !VerifyUser(*g.SecurityConnection, words.at(0), words.at(1)))
+    if (!g.SecurityConnection)
         return false;
+    // The second word is a one-time ticket; the lasting transformed password
+    // only where the site has turned it on. A refusal leaves the main window
+    // without menus; the reason goes to the log, never the word itself.
+    QString why;
+    const TicketCheck ticket = UseLoginTicket(*g.SecurityConnection, words.at(0), words.at(1), &why);
+    bool verified = ticket == TicketCheck::Accepted;
+    if (ticket == TicketCheck::NotATicket && TransformedPasswordLoginAllowed(StartInfoFile())) {
+        qWarning().noquote() << TransformedPasswordLoginWarning();
+        verified = VerifyUser(*g.SecurityConnection, words.at(0), words.at(1));
+        why = QStringLiteral("the transformed password does not match");
+    }
+    if (!verified) {
+        qWarning().noquote() << QStringLiteral("command-line login of user %1 refused: %2").arg(words.at(0).left(8), why);
+        return false;
+    }
     LoginHooks hooks;
     hooks.chooseLocation = &frmGetPass::chooseLocation;
     if (CheckSystemLocation(words.at(0), hooks) != LoginOutcome::LoggedIn) {

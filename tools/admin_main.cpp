@@ -28,12 +28,14 @@
 #include "session/connections.h"
 #include "session/globals.h"
 #include "session/login.h"
+#include "session/loginticket.h"
 #include "session/menutable.h"
 #include "session/rights.h"
 #include "session/startup_options.h"
 #include "security/secretbox.h"
 #include "sms/fakesmsgateway.h"
 #include "sms/smssender.h"
+#include "tools/adminargs.h"
 #include "tools/demo.h"
 #include "alerts/alertchecks.h"
 #include "alerts/alertreport.h"
@@ -59,107 +61,6 @@
 #endif
 
 namespace {
-
-const char *kUsage =
-    "usage: personnel-admin COMMAND [--sqlite DIR | --postgres CONN] [options]\n"
-    "\n"
-    "targets (every command takes one):\n"
-    "  --sqlite DIR       the folder of the SQLite databases (default: the program's data folder)\n"
-    "  --postgres CONN    \"host=H port=P user=U [dbprefix=X]\"; the password comes from PGPASSWORD\n"
-    "                     or ~/.pgpass (password= in CONN works too, but is visible to other users)\n"
-    "\n"
-    "commands:\n"
-    "  init [--force] [--password-stdin] [--admin-code N] [--admin-name NAME]\n"
-    "       [--company-name NAME] [--company-no N]\n"
-    "                     create the three databases, the company, this system, a system location\n"
-    "                     and the first administrator (code 1 unless --admin-code); the password is\n"
-    "                     asked on the terminal, or read from standard input with --password-stdin\n"
-    "  migrate            bring the databases to this program's schema version\n"
-    "  user add CODE --name NAME [--rights DIGIT] [--location SN] [--personel-id P] [--password-stdin]\n"
-    "                     register a user; DIGIT is the right on every item: F all, 1 view only, 0 none\n"
-    "  user passwd CODE [--password-stdin]\n"
-    "                     set a user's password\n"
-    "  user token CODE [--password-stdin]\n"
-    "                     print the second word of a command-line login (personnel CODE WORD)\n"
-    "  user rights CODE [--location SN]\n"
-    "                     the user's effective right on every access item at the location\n"
-    "                     (default: the user's only location, else 1)\n"
-    "  user verify CODE [--location SN] --password-stdin\n"
-    "                     run the program's login checks for the user: exit 0, or 1 with the\n"
-    "                     message the program would show\n"
-    "  decree compute --employee P --date YYYYMMDD [--group G] [--rank R] [--step S] [--type T]\n"
-    "                     the pay items and total the pay computation gives the employee for a decree\n"
-    "                     starting on the date (what is not given is taken from the employee's latest\n"
-    "                     salary decree on or before it): item code, name and amount, tab-separated\n"
-    "  grading run --as-of YYYYMMDD [--dry-run | --issue]\n"
-    "                     the grading under the classification plan as of the date: each active\n"
-    "                     employee's points, computed rank and monthly rank wage beside the rank\n"
-    "                     held; --issue issues, in one transaction, the salary decrees of those\n"
-    "                     whose rank changed (and who have a rank wage)\n"
-    "  decree batch --start YYYYMMDD [--raise ITEM=PERCENT[+RIALS]]... [--section S] [--kind K]\n"
-    "               [--description TEXT] [--dry-run]\n"
-    "                     a new salary decree for every active employee (or those of one place of\n"
-    "                     work) following the latest one, with the raises per pay item, in one\n"
-    "                     transaction; prints the batch id, the counts, the pay totals before and\n"
-    "                     after, and each employee left out with the reason (progress on stderr).\n"
-    "                     Without --raise the raises of the group-decree screen are used\n"
-    "  decree withdraw-batch ID\n"
-    "                     take a batch back: its decrees without computed pay, their companions and\n"
-    "                     pay items, in one transaction\n"
-    "  check national-codes\n"
-    "                     list the employees and dependants whose stored national code fails the\n"
-    "                     length or check-digit rule: kind, key (employee number or dependant row),\n"
-    "                     name and code, tab-separated, one per line (the rows are left as they are)\n"
-    "  import tamin FILE.dbf\n"
-    "                     add the social-security job codes of the agency's DBF file (Job_Code,\n"
-    "                     Job_Desc in the Iran System code page) that the database does not have\n"
-    "  demo --employees N [--seed S]\n"
-    "                     fill the personnel database with N realistic sample employees\n"
-    "  report --list      the report layouts that run without a window, with their parameters\n"
-    "  report NAME [parameters] (--pdf|--xlsx|--rtf|--txt) FILE\n"
-    "                     render a report layout to a file; parameters are --param KEY=VALUE for the\n"
-    "                     reports that take them (see report --list)\n"
-    "  orgchart (--pdf|--svg) FILE\n"
-    "                     draw the organisation chart of the active units\n"
-    "  report --layout FILE --query-view NAME [--where COLUMN=VALUE] --pdf FILE\n"
-    "                     a saved report layout (JSON) on the rows of a table or view of the\n"
-    "                     personnel database, optionally only those whose COLUMN holds VALUE;\n"
-    "                     prints the number of pages\n"
-    "  report decree (--employee P | --unit U | --decree AHKAMID) [--date YYYYMMDD]\n"
-    "       [--kind normal|compare|picture] (--pdf|--xlsx|--rtf|--txt) FILE\n"
-    "                     the decrees in force at the date (default today; yymmdd is read as 13yy)\n"
-    "                     for one employee or a unit's active staff, or one decree by its key\n"
-    "  contract docx --employee P --template ID --out FILE\n"
-    "                     the employee's contract from the word-processor template ID of\n"
-    "                     k_p_ContractTypes: filled, protected against editing, written to FILE\n"
-    "  contract print --employee P [--layout N|NAME] --pdf FILE\n"
-    "                     the employee's latest contract in the fixed layout its type and the site\n"
-    "                     call for, a fixed layout by its name (rptGrardadMoayyamNew1 ...), or the\n"
-    "                     layout designed and stored under number N\n"
-    "  backup FILE        write one archive of the three databases, consistent while the program\n"
-    "                     runs, with their schema versions and checksums (SQLite's online backup,\n"
-    "                     or pg_dump on a server)\n"
-    "  restore FILE [--force]\n"
-    "                     restore an archive into the target; refuses a damaged archive, one from a\n"
-    "                     newer program, and a target that has databases already unless --force\n"
-    "  backup-info FILE   check an archive and say what it holds\n"
-    "  checksums          every table of the three databases: its rows and checksum\n"
-    "  copy --from-sqlite DIR --to-postgres CONN [--force]\n"
-    "                     copy every row of the SQLite databases to the server, keys and identities\n"
-    "                     kept; prints rows and checksums per table on both sides (exit 1 on a difference)\n"
-    "  sms settings [--user NAME] [--sender NUMBER] [--url URL] [--password-stdin | --ask-password]\n"
-    "                     the text-message gateway of the site (Preferences SMS_*); the password is\n"
-    "                     sealed with this workstation's key (see the README, Text messages)\n"
-    "  sms fake-gateway --port N --user NAME --password-stdin [--credit RIALS] [--fail-after N]\n"
-    "                     a stand-in gateway on 127.0.0.1 for trying the sender window by hand;\n"
-    "                     prints each message it takes (no target needed)\n"
-    "  alerts [--as-of YYYYMMDD] [--check NAME] [--pdf DIR]\n"
-    "                     the login-time checks on the date (default today): for each check a line\n"
-    "                     \"== NAME<tab>title<tab>count\", then its employees, tab-separated (dates\n"
-    "                     yyyy/mm/dd); with --pdf also each list's printout as DIR/NAME.pdf.\n"
-    "                     Every check runs (no user's rights; the site's rules apply); exit 1 when\n"
-    "                     one failed (its message on standard error, the others still run)\n"
-    "  version            print the program version\n";
 
 int fail(const QString &message)
 {
@@ -231,62 +132,19 @@ std::optional<QString> readPassword(bool fromStdin, QString *error)
     return first;
 }
 
-struct Args {
-    QStringList words;               // positional words after the command
-    QHash<QString, QString> values;  // --name value
-    QSet<QString> flags;             // --flag
-    QHash<QString, QString> params;  // --param KEY=VALUE (repeatable)
-    QStringList raises;              // --raise ITEM=PERCENT (repeatable)
-    QString error;
-};
-
-Args parseArgs(const QStringList &in, const QSet<QString> &flagNames)
-{
-    Args a;
-    for (qsizetype i = 0; i < in.size(); ++i) {
-        const QString &w = in.at(i);
-        if (w.startsWith(QLatin1String("--"))) {
-            if (flagNames.contains(w)) {
-                a.flags.insert(w);
-            } else if (w == QLatin1String("--param") && i + 1 < in.size()) {
-                const QString kv = in.at(++i);
-                a.params.insert(kv.section(QLatin1Char('='), 0, 0).trimmed(), kv.section(QLatin1Char('='), 1));
-            } else if (w == QLatin1String("--raise") && i + 1 < in.size()) {
-                a.raises << in.at(++i);
-            } else if (i + 1 < in.size()) {
-                a.values.insert(w, in.at(++i));
-            } else {
-                a.error = QStringLiteral("%1 needs a value").arg(w);
-                break;
-            }
-        } else {
-            a.words << w;
-        }
-    }
-    return a;
-}
+using Args = AdminArgs;
 
 std::optional<DatabaseTarget> targetOf(const Args &a, QString *error)
 {
-    if (a.values.contains(QStringLiteral("--postgres"))) {
-        if (a.values.contains(QStringLiteral("--sqlite"))) {
-            *error = QStringLiteral("give either --sqlite or --postgres");
-            return std::nullopt;
-        }
+    if (a.values.contains(QStringLiteral("--postgres")))
         return DatabaseTarget::postgres(a.values.value(QStringLiteral("--postgres")), error);
-    }
     return DatabaseTarget::sqlite(a.values.value(QStringLiteral("--sqlite"), DefaultDataFolder()));
 }
 
-int toInt(const Args &a, const QString &name, int fallback, bool *ok)
+// A number option the command line's table has checked already.
+int toInt(const Args &a, const QString &name, int fallback, bool *)
 {
-    if (!a.values.contains(name))
-        return fallback;
-    bool good = false;
-    const int v = a.values.value(name).toInt(&good);
-    if (!good)
-        *ok = false;
-    return v;
+    return static_cast<int>(a.number(name, fallback));
 }
 
 void progress(const QString &message)
@@ -521,14 +379,23 @@ int runAlerts(const Args &a, const DatabaseTarget &target)
 int run(const QStringList &argv)
 {
     if (argv.isEmpty() || argv.at(0) == QLatin1String("--help") || argv.at(0) == QLatin1String("help")) {
-        std::fputs(kUsage, stdout);
+        std::fputs(qPrintable(AdminUsage()), stdout);
         return argv.isEmpty() ? 2 : 0;
     }
-    const QString command = argv.at(0);
-    const Args a = parseArgs(argv.mid(1), {QStringLiteral("--force"), QStringLiteral("--password-stdin"), QStringLiteral("--list"),
-                                           QStringLiteral("--ask-password"), QStringLiteral("--dry-run"), QStringLiteral("--issue")});
-    if (!a.error.isEmpty())
-        return fail(a.error);
+    AdminArgs a = ParseAdminArgs(argv);
+    if (!a.error.isEmpty()) {
+        std::fprintf(stderr, "personnel-admin: %s\n\n%s", qPrintable(a.error), qPrintable(a.usage));
+        return 1;
+    }
+    if (a.help) {
+        std::fputs(qPrintable(QStringLiteral("usage: ") + AdminCommandUsage(*a.command)), stdout);
+        return 0;
+    }
+    // The command's first word, and the rest of its path before the
+    // positional words, as the commands below read them.
+    const QStringList path = a.command->path.split(QLatin1Char(' '));
+    const QString command = path.first();
+    a.words = path.mid(1) + a.words;
     if (command == QLatin1String("version")) {
         std::printf("personnel-admin %s\n", PERSONNEL_VERSION);
         return 0;
@@ -612,13 +479,24 @@ int run(const QStringList &argv)
         if (!o.force) {
             const QStringList found = provisioning::existingDatabases(*target);
             if (!found.isEmpty())
-                return fail(QStringLiteral("these databases exist already: %1 (use --force to replace them)").arg(found.join(QStringLiteral(", "))));
+                return fail(QStringLiteral("اين بانك هاي اطلاعاتي از پيش هست: %1؛ براي جايگزين كردن آنها --force بدهيد (the databases exist already)").arg(found.join(QStringLiteral(", "))));
         }
         const auto password = readPassword(a.flags.contains(QStringLiteral("--password-stdin")), &error);
         if (!password)
             return fail(error);
         o.adminPassword = *password;
+        // The folder is the owner's only (or his and a group's) before the
+        // databases are made in it.
+        const Dialect &dialect = Dialect::of(target->engine);
+        const QString group = a.values.value(QStringLiteral("--shared-group"));
+        if (!group.isEmpty() && dialect.isServer())
+            return fail(QStringLiteral("--shared-group is for SQLite folders; the server keeps its own rights"));
+        // Found open to others: said, then closed.
+        for (const QString &warning : dialect.accessWarnings(*target))
+            progress(warning);
+        dialect.restrictAccess(*target, group);
         provisioning::init(*target, o, progress);
+        dialect.restrictAccess(*target, group);
         return 0;
     }
     if (command == QLatin1String("migrate")) {
@@ -662,11 +540,27 @@ int run(const QStringList &argv)
             return 0;
         }
         if (a.words.at(0) == QLatin1String("token")) {
-            // The second word of a command-line login for this user.
-            const auto password = readPassword(a.flags.contains(QStringLiteral("--password-stdin")), &error);
+            // A one-time ticket for the user's command-line login, minted
+            // only after his own password was checked.
+            std::optional<QString> password;
+            if (a.flags.contains(QStringLiteral("--password-stdin"))) {
+                password = readPassword(true, &error);
+            } else {
+#ifdef Q_OS_UNIX
+                if (!isatty(STDIN_FILENO))
+                    return fail(QStringLiteral("no terminal to ask the password on; use --password-stdin"));
+#endif
+                password = readLineNoEcho("password: ");
+            }
             if (!password)
                 return fail(error);
-            std::printf("%s\n", qPrintable(TransformPassword(QString::number(code), *password)));
+            auto security = provisioning::open(*target, DatabaseKind::Security);
+            PrepareVerifier();
+            if (!VerifyUser(*security, QString::number(code), TransformPassword(QString::number(code), *password)))
+                return fail(QStringLiteral("كد كاربر يا رمز عبور درست نيست"));
+            const int seconds = static_cast<int>(a.number(QStringLiteral("--seconds"), kLoginTicketSeconds));
+            std::printf("%s\n", qPrintable(MintLoginTicket(*security, code, seconds)));
+            progress(QStringLiteral("a ticket for one login of user %1 within %2 seconds").arg(code).arg(seconds));
             return 0;
         }
         if (a.words.at(0) == QLatin1String("rights") || a.words.at(0) == QLatin1String("verify")) {
@@ -725,7 +619,10 @@ int run(const QStringList &argv)
                 std::printf("%s\n", qPrintable(QStringLiteral("user %1 may log in at location %2 (%3)").arg(code).arg(g.SystemLocationSerial).arg(g.SystemLocationText)));
                 return 0;
             }
-            // rights: the location as the login would take it.
+            // rights: of a registered user only.
+            if (g.SecurityConnection->scalar(QStringLiteral("SELECT COUNT(*) FROM Users WHERE UserID = ?"), {code}).toInt() == 0)
+                return fail(QStringLiteral("كاربري با كد %1 ثبت نشده است").arg(code));
+            // The location as the login would take it.
             if (location <= 0) {
                 QVariantList count{ApplicationNumber, QString::number(code)};
                 g.CommonConnection->CallSP(QStringLiteral("_sp_Count_SystemLocation"), count);
@@ -1055,8 +952,7 @@ int run(const QStringList &argv)
         std::printf("%s\n", qPrintable(report.summary));
         return 0;
     }
-    std::fprintf(stderr, "personnel-admin: unknown command %s\n%s", qPrintable(command), kUsage);
-    return 2;
+    return fail(QStringLiteral("unknown command %1").arg(command));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "session/connections.h"
 #include "session/accessitems.h"
 #include "session/globals.h"
+#include "session/loginticket.h"
 #include "session/menutable.h"
 #include "tests/support/recordingprompts.h"
 #include "tests/support/test_target.h"
@@ -19,6 +20,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTableView>
+#include <QDateTime>
+#include <QSettings>
 #include <QTimer>
 #include <QtTest>
 
@@ -29,6 +32,14 @@ class TestLogin : public QObject {
     std::unique_ptr<RecordingPrompts> m_prompts;
 
     std::unique_ptr<TestTarget> m_t;
+
+    // A fresh one-time ticket for a command-line login, as personnel-admin
+    // user token mints it.
+    QString ticket(int code)
+    {
+        auto security = m_t->open(DatabaseKind::Security);
+        return MintLoginTicket(*security, code);
+    }
     QStringList m_messages;
     int m_ends = 0;
     int m_choices = 0;
@@ -235,7 +246,7 @@ private Q_SLOTS:
         common->exec(QStringLiteral("DELETE FROM uUserAccess WHERE UserID = 2 AND AccessNO = (SELECT AccessNO FROM uAccess WHERE Name = 'mnu1')"));
         connect();
         MDIfrmPersonel again;
-        QVERIFY(frmGetPass::CommandLineLogin(again, {QStringLiteral("2"), TransformPassword(QStringLiteral("2"), QStringLiteral("view-pass"))}));
+        QVERIFY(frmGetPass::CommandLineLogin(again, {QStringLiteral("2"), ticket(2)}));
         QVERIFY(!again.menuAction(QStringLiteral("mnu1"))->isVisible());
         QVERIFY(again.menuAction(QStringLiteral("mnu2"))->isVisible());
     }
@@ -249,8 +260,73 @@ private Q_SLOTS:
         QCOMPARE(m_ends, 0);
         connect();
         MDIfrmPersonel ok;
-        QVERIFY(frmGetPass::CommandLineLogin(ok, {QStringLiteral("1"), TransformPassword(QStringLiteral("1"), QStringLiteral("admin-pass"))}));
+        const QString once = ticket(1);
+        QVERIFY(frmGetPass::CommandLineLogin(ok, {QStringLiteral("1"), once}));
         QVERIFY(ok.menuAction(QStringLiteral("mnu106"))->isVisible());
+        // The same ticket a second time is refused.
+        connect();
+        MDIfrmPersonel twice;
+        QVERIFY(!frmGetPass::CommandLineLogin(twice, {QStringLiteral("1"), once}));
+        QVERIFY(!twice.menuAction(QStringLiteral("mnu106"))->isVisible());
+    }
+
+    // The second word of a command-line login is a ticket: once, in time,
+    // for its own user and installation; the lasting transformed password
+    // only where the site turns it on.
+    void commandLineTickets()
+    {
+        auto security = m_t->open(DatabaseKind::Security);
+        QString why;
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        // Used within its time, then never again.
+        const QString fresh = MintLoginTicket(*security, 1, 120, now);
+        QVERIFY(fresh.startsWith(QLatin1String("t1.")));
+        QCOMPARE(UseLoginTicket(*security, QStringLiteral("1"), fresh, &why, now + 119), TicketCheck::Accepted);
+        QCOMPARE(UseLoginTicket(*security, QStringLiteral("1"), fresh, &why, now + 119), TicketCheck::Refused);
+        QVERIFY(why.contains(QLatin1String("used already")));
+        // Out of time.
+        const QString late = MintLoginTicket(*security, 1, 120, now);
+        QCOMPARE(UseLoginTicket(*security, QStringLiteral("1"), late, &why, now + 121), TicketCheck::Refused);
+        QVERIFY(why.contains(QLatin1String("expired")));
+        // Another user's ticket, and then by its own user it still works.
+        const QString users = MintLoginTicket(*security, 2, 120, now);
+        QCOMPARE(UseLoginTicket(*security, QStringLiteral("1"), users, &why, now), TicketCheck::Refused);
+        QVERIFY(why.contains(QLatin1String("another user")));
+        QCOMPARE(UseLoginTicket(*security, QStringLiteral("2"), users, &why, now), TicketCheck::Accepted);
+        // Only its hash is stored.
+        QCOMPARE(security->scalar(QStringLiteral("SELECT COUNT(*) FROM LoginTickets WHERE TicketHash = ?"), {fresh}).toInt(), 0);
+        // Minted on another installation (another key): nothing here knows it.
+        const QString elsewhere = MintLoginTicket(*security, 1, 120, now);
+        const QString key = security->scalar(QStringLiteral("SELECT KeyHex FROM InstallationKey")).toString();
+        security->exec(QStringLiteral("UPDATE InstallationKey SET KeyHex = ?"), {QString(64, QLatin1Char('7'))});
+        QCOMPARE(UseLoginTicket(*security, QStringLiteral("1"), elsewhere, &why, now), TicketCheck::Refused);
+        QVERIFY(why.contains(QLatin1String("no such ticket")));
+        security->exec(QStringLiteral("UPDATE InstallationKey SET KeyHex = ?"), {key});
+        // An inactive user's ticket.
+        const QString inactive = MintLoginTicket(*security, 2, 120, now);
+        security->exec(QStringLiteral("UPDATE Users SET Active = 0 WHERE UserID = 2"));
+        QCOMPARE(UseLoginTicket(*security, QStringLiteral("2"), inactive, &why, now), TicketCheck::Refused);
+        security->exec(QStringLiteral("UPDATE Users SET Active = 1 WHERE UserID = 2"));
+
+        // The old transformed password: refused unless the site turns it on.
+        const QString transformed = TransformPassword(QStringLiteral("1"), QStringLiteral("admin-pass"));
+        QCOMPARE(UseLoginTicket(*security, QStringLiteral("1"), transformed, &why, now), TicketCheck::NotATicket);
+        connect();
+        MDIfrmPersonel off;
+        QVERIFY(!frmGetPass::CommandLineLogin(off, {QStringLiteral("1"), transformed}));
+        QVERIFY(!off.menuAction(QStringLiteral("mnu106"))->isVisible());
+        {
+            QSettings ini(StartInfoFile(), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("personnel/CommandLinePasswordLogin"), 1);
+        }
+        connect();
+        MDIfrmPersonel on;
+        QVERIFY(frmGetPass::CommandLineLogin(on, {QStringLiteral("1"), transformed}));
+        QVERIFY(on.menuAction(QStringLiteral("mnu106"))->isVisible());
+        {
+            QSettings ini(StartInfoFile(), QSettings::IniFormat);
+            ini.remove(QStringLiteral("personnel/CommandLinePasswordLogin"));
+        }
     }
 
     void severalLocationsOfferAChoice()
@@ -259,7 +335,7 @@ private Q_SLOTS:
         common->exec(QStringLiteral("INSERT INTO uSystemLocation (SystemLocationSN, SystemSN, CompanySn, SystemLocationNo, Sharh) VALUES (2, 1, 1, 2, 'دوم')"));
         common->exec(QStringLiteral("INSERT INTO uUserSystemLocation (UserID, SystemLocationSN, UserGroupSN) VALUES (1, 2, 1)"));
         MDIfrmPersonel main;
-        QVERIFY(frmGetPass::CommandLineLogin(main, {QStringLiteral("1"), TransformPassword(QStringLiteral("1"), QStringLiteral("admin-pass"))}));
+        QVERIFY(frmGetPass::CommandLineLogin(main, {QStringLiteral("1"), ticket(1)}));
         QCOMPARE(m_choices, 1);
         QCOMPARE(Globals().SystemLocationSerial, 1);
         common->exec(QStringLiteral("DELETE FROM uUserSystemLocation WHERE SystemLocationSN = 2"));
@@ -271,7 +347,7 @@ private Q_SLOTS:
         auto security = m_t->open(DatabaseKind::Security);
         security->exec(QStringLiteral("UPDATE CompanyApp SET Active = 0"));
         MDIfrmPersonel main;
-        QVERIFY(!frmGetPass::CommandLineLogin(main, {QStringLiteral("1"), TransformPassword(QStringLiteral("1"), QStringLiteral("admin-pass"))}));
+        QVERIFY(!frmGetPass::CommandLineLogin(main, {QStringLiteral("1"), ticket(1)}));
         QVERIFY(m_messages.contains(QStringLiteral("اين سيستم در اين شركت غير فعال شده است")));
         QCOMPARE(m_ends, 1);
         security->exec(QStringLiteral("UPDATE CompanyApp SET Active = 1"));

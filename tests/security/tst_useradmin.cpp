@@ -13,6 +13,7 @@
 #include "security/password.h"
 #include "session/connections.h"
 #include "session/globals.h"
+#include "session/loginticket.h"
 #include "session/accessitems.h"
 #include "session/menutable.h"
 #include "session/rights.h"
@@ -49,6 +50,14 @@ class TestUserAdmin : public QObject {
     std::unique_ptr<RecordingPrompts> m_prompts;
 
     std::unique_ptr<TestTarget> m_t;
+
+    // A fresh one-time ticket for a command-line login, as personnel-admin
+    // user token mints it.
+    QString ticket(int code)
+    {
+        auto security = m_t->open(DatabaseKind::Security);
+        return MintLoginTicket(*security, code);
+    }
     QList<Shown> m_messages;
     QStringList m_questions;
     bool m_answer = false;
@@ -68,7 +77,7 @@ class TestUserAdmin : public QObject {
         QVERIFY(OpenSecurityConnection());
         QVERIFY(OpenCommonConnection());
         MDIfrmPersonel main;
-        QVERIFY(frmGetPass::CommandLineLogin(main, {QStringLiteral("1"), TransformPassword(QStringLiteral("1"), QStringLiteral("admin-pass"))}));
+        QVERIFY(frmGetPass::CommandLineLogin(main, {QStringLiteral("1"), ticket(1)}));
         QVERIFY(g.CompanyAppId > 0);
         QCOMPARE(g.SystemLocationSerial, 1);
     }
@@ -577,7 +586,7 @@ private Q_SLOTS:
         CloseConnection(g.MainConnection);
         AccessList::instance().clear();
         MDIfrmPersonel main;
-        QVERIFY(frmGetPass::CommandLineLogin(main, {QStringLiteral("4"), TransformPassword(QStringLiteral("4"), QStringLiteral("pass-4"))}));
+        QVERIFY(frmGetPass::CommandLineLogin(main, {QStringLiteral("4"), ticket(4)}));
         QCOMPARE(g.CurrentUserId, 4);
         const QStringList visible{u"mnu1"_s, u"mnuCity"_s, u"mnu106"_s, u"mnu3"_s, u"mnu301"_s, u"mnu306"_s, u"mnu30601"_s};
         for (const MenuItemSpec &item : MenuTable()) {

@@ -3,6 +3,7 @@
 
 #include "db/connection.h"
 #include "security/password.h"
+#include "session/loginticket.h"
 #include "tests/support/adminrun.h"
 #include "tests/support/pdftext.h"
 #include "tests/support/test_target.h"
@@ -11,6 +12,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -91,10 +94,18 @@ private Q_SLOTS:
         QCOMPARE(r.size(), 1);
         QCOMPARE(r.value(0, 0).toString(), QStringLiteral("زهرا محمدی"));
         QVERIFY(VerifyTransformedPassword(r.value(0, 1).toString(), TransformPassword(QStringLiteral("12"), QStringLiteral("new-pw"))));
-        // The second word of a command-line login.
+        // The second word of a command-line login: a one-time ticket, after
+        // the user's own password; a wrong password gets none.
         const Run token = admin({QStringLiteral("user"), QStringLiteral("token"), QStringLiteral("12"), QStringLiteral("--password-stdin")}, "new-pw\n");
         QCOMPARE(token.code, 0);
-        QCOMPARE(token.out.trimmed(), TransformPassword(QStringLiteral("12"), QStringLiteral("new-pw")));
+        const QString ticket = token.out.trimmed();
+        QVERIFY(ticket.startsWith(QLatin1String("t1.")));
+        QVERIFY(ticket != TransformPassword(QStringLiteral("12"), QStringLiteral("new-pw")));
+        QCOMPARE(UseLoginTicket(*security, QStringLiteral("12"), ticket), TicketCheck::Accepted);
+        QCOMPARE(UseLoginTicket(*security, QStringLiteral("12"), ticket), TicketCheck::Refused);
+        const Run wrong = admin({QStringLiteral("user"), QStringLiteral("token"), QStringLiteral("12"), QStringLiteral("--password-stdin")}, "not-it\n");
+        QCOMPARE(wrong.code, 1);
+        QVERIFY(wrong.out.trimmed().isEmpty());
         const Run unknown = admin({QStringLiteral("user"), QStringLiteral("passwd"), QStringLiteral("99"), QStringLiteral("--password-stdin")}, "x\n");
         QVERIFY(unknown.code != 0);
     }
@@ -136,7 +147,7 @@ private Q_SLOTS:
         const Run m = admin({QStringLiteral("migrate")});
         QVERIFY2(m.code == 0, qPrintable(m.err));
         QCOMPARE(m.out.count(QLatin1String("0 migration(s)")), 3);
-        const Run v = admin({QStringLiteral("version")});
+        const Run v = RunAdmin({QStringLiteral("version")});
         QCOMPARE(v.code, 0);
         QVERIFY(v.out.startsWith(QLatin1String("personnel-admin ")));
     }
@@ -234,23 +245,75 @@ private Q_SLOTS:
         QCOMPARE(none.out, QString());
         const Run bad = admin({QStringLiteral("check"), QStringLiteral("postal-codes")});
         QVERIFY(bad.code != 0);
-        QVERIFY(bad.err.contains(QLatin1String("usage: check national-codes")));
+        QVERIFY2(bad.err.contains(QLatin1String("usage: personnel-admin check national-codes")), qPrintable(bad.err));
     }
 
+    // Misspelled options, stray words, numbers that are not numbers or out of
+    // range, and data-changing commands without a named target: refused with
+    // the command's usage before anything is opened, nothing written.
     void badCommandLines_data()
     {
         QTest::addColumn<QStringList>("args");
-        QTest::newRow("unknown command") << QStringList{QStringLiteral("frobnicate")};
-        QTest::newRow("demo without a count") << QStringList{QStringLiteral("demo")};
-        QTest::newRow("user without code") << QStringList{QStringLiteral("user"), QStringLiteral("add")};
+        QTest::addColumn<bool>("withTarget");
+        QTest::addColumn<QString>("said");
+        const auto row = [](const char *name, QStringList args, bool withTarget, const QString &said) {
+            QTest::newRow(name) << args << withTarget << said;
+        };
+        row("unknown command", {u"frobnicate"_s}, true, u"فرمان ناشناخته"_s);
+        row("a group without its command", {u"user"_s}, true, u"زيرفرمان"_s);
+        row("demo without a count", {u"demo"_s}, true, u"--employees"_s);
+        row("user without code", {u"user"_s, u"add"_s}, true, u"CODE"_s);
+        row("misspelled target", {u"migrate"_s, u"--sqllite"_s, u"/tmp/elsewhere"_s}, true, u"گزينه ناشناخته"_s);
+        row("restore to a misspelled target", {u"restore"_s, u"x.tgz"_s, u"--sqllite"_s, u"/tmp/elsewhere"_s, u"--force"_s}, false,
+            u"گزينه ناشناخته"_s);
+        row("restore without a target", {u"restore"_s, u"x.tgz"_s, u"--force"_s}, false, u"--sqlite DIR"_s);
+        row("init --force without a target", {u"init"_s, u"--force"_s, u"--password-stdin"_s}, false, u"--sqlite DIR"_s);
+        row("batch without a target", {u"decree"_s, u"batch"_s, u"--start"_s, u"14050101"_s}, false, u"--sqlite DIR"_s);
+        row("grading issue without a target", {u"grading"_s, u"run"_s, u"--as-of"_s, u"14040101"_s, u"--issue"_s}, false, u"--sqlite DIR"_s);
+        row("a letter O in a section", {u"decree"_s, u"batch"_s, u"--start"_s, u"14050101"_s, u"--section"_s, u"8O1"_s}, true, u"عدد صحيح"_s);
+        row("a section in words", {u"decree"_s, u"batch"_s, u"--start"_s, u"14050101"_s, u"--section"_s, u"abc"_s}, true, u"عدد صحيح"_s);
+        row("a kind with a letter", {u"decree"_s, u"batch"_s, u"--start"_s, u"14050101"_s, u"--kind"_s, u"99x"_s}, true, u"عدد صحيح"_s);
+        row("a date that does not exist", {u"decree"_s, u"batch"_s, u"--start"_s, u"14051301"_s}, true, u"تاريخ معتبر"_s);
+        row("a group in words", {u"decree"_s, u"compute"_s, u"--employee"_s, u"1001"_s, u"--date"_s, u"14040101"_s, u"--group"_s, u"abc"_s}, true,
+            u"عدد صحيح"_s);
+        row("no employees", {u"demo"_s, u"--employees"_s, u"0"_s}, true, u"بين 1 و"_s);
+        row("a stray word", {u"demo"_s, u"--employees"_s, u"10"_s, u"extra"_s}, true, u"واژه اضافي"_s);
+        row("two user codes", {u"user"_s, u"passwd"_s, u"12"_s, u"13"_s}, true, u"واژه اضافي"_s);
+        row("an option of another command", {u"checksums"_s, u"--force"_s}, true, u"گزينه ناشناخته"_s);
+        row("a port out of range", {u"sms"_s, u"fake-gateway"_s, u"--port"_s, u"70000"_s}, false, u"بين 0 و 65535"_s);
+        row("a parameter without a value", {u"report"_s, u"RptBirthday"_s, u"--param"_s, u"month"_s, u"--pdf"_s, u"x.pdf"_s}, true, u"KEY=VALUE"_s);
+        row("an option twice", {u"alerts"_s, u"--check"_s, u"a"_s, u"--check"_s, u"b"_s}, true, u"دو بار"_s);
+        row("rights of nobody", {u"user"_s, u"rights"_s, u"4242"_s}, true, u"ثبت نشده"_s);
     }
 
     void badCommandLines()
     {
         QFETCH(QStringList, args);
-        const Run r = admin(args);
-        QVERIFY(r.code != 0);
-        QVERIFY(!r.err.isEmpty());
+        QFETCH(bool, withTarget);
+        QFETCH(QString, said);
+        const Run before = admin({QStringLiteral("checksums")});
+        QCOMPARE(before.code, 0);
+        const Run r = withTarget ? admin(args) : RunAdmin(args, QByteArray("pw\n"), 60000);
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(said), qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
+        const Run after = admin({QStringLiteral("checksums")});
+        QCOMPARE(after.out, before.out);
+    }
+
+    // Every command and sub-command answers --help with its usage.
+    void helpEverywhere()
+    {
+        for (const QStringList &args : {QStringList{u"sms"_s, u"settings"_s, u"--help"_s}, QStringList{u"sms"_s, u"fake-gateway"_s, u"--help"_s},
+                                        QStringList{u"restore"_s, u"--help"_s}, QStringList{u"decree"_s, u"batch"_s, u"--help"_s},
+                                        QStringList{u"user"_s, u"token"_s, u"--help"_s}}) {
+            const Run r = RunAdmin(args, QByteArray(), 30000);
+            QCOMPARE(r.code, 0);
+            QVERIFY2(r.out.startsWith(QLatin1String("usage: personnel-admin ") + args.mid(0, args.size() - 1).join(QLatin1Char(' '))), qPrintable(r.out));
+        }
+        const Run all = RunAdmin({u"--help"_s}, QByteArray(), 30000);
+        QCOMPARE(all.code, 0);
+        QVERIFY(all.out.contains(QLatin1String("decree withdraw-batch ID")));
     }
 
     void badPostgresText()

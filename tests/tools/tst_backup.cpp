@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -60,6 +61,33 @@ QStringList rowsOf(Connection &c, const QString &table)
     }
     rows.sort();
     return rows;
+}
+
+// personnel-admin stopped as a kill would stop it at a named point of its run.
+int runKilledAt(const QString &point, const QStringList &args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PERSONNEL_DRILL_KILL_AT"), point);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(PERSONNEL_ADMIN_BIN), args);
+    if (!p.waitForFinished(300000))
+        return -2;
+    return p.exitStatus() == QProcess::CrashExit ? -1 : p.exitCode();
+}
+
+// What "personnel-admin checksums" says of a target: every table's rows and sum.
+QString checksumsOf(const DatabaseTarget &t)
+{
+    const AdminRun r = RunAdmin(QStringList{QStringLiteral("checksums")} << where(t));
+    return r.code == 0 ? r.out : QStringLiteral("checksums failed: ") + r.err;
+}
+
+// Work a killed run may leave: the staging folder and the backups' and
+// restores' work folders.
+QStringList leftovers(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral(".restore-staging"), QStringLiteral(".personnel-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
 bool anyDatabase(const DatabaseTarget &t)
@@ -328,6 +356,158 @@ private Q_SLOTS:
                                  qEnvironmentVariable("PERSONNEL_TEST_PG") + QStringLiteral(" dbprefix=") + server.target().prefix});
         QCOMPARE(again.code, 1);
         QVERIFY(again.err.contains(QLatin1String("--force")));
+    }
+
+    // A restore over an installation, killed at each point of its run: up to
+    // the moment all three databases are in place the installation is as it
+    // was; after it, the restored one stands whole. The next run clears what
+    // the killed one left (and undoes a swap cut short).
+    void killedRestore_data()
+    {
+        QTest::addColumn<QString>("point");
+        QTest::addColumn<bool>("restored");
+        QTest::newRow("archive unpacked") << QStringLiteral("restore-unpacked") << false;
+        QTest::newRow("two databases loaded") << QStringLiteral("restore-loaded:2") << false;
+        QTest::newRow("first database moved aside") << QStringLiteral("restore-swap-aside:1") << false;
+        QTest::newRow("first database in place") << QStringLiteral("restore-swap-in:1") << false;
+        QTest::newRow("last database moved aside") << QStringLiteral("restore-swap-aside:3") << false;
+        QTest::newRow("all in place, not yet committed") << QStringLiteral("restore-swapped") << false;
+        QTest::newRow("committed, staging not yet removed") << QStringLiteral("restore-committed") << true;
+    }
+    void killedRestore()
+    {
+        QFETCH(QString, point);
+        QFETCH(bool, restored);
+        if (m_t->target().engine != Engine::Sqlite && point.startsWith(QLatin1String("restore-swap")))
+            QSKIP("the server's swap is one transaction: there is no point inside it");
+        if (m_t->target().engine != Engine::Sqlite && point == QLatin1String("restore-committed"))
+            QSKIP("the server's swap is one transaction");
+        const QString good = archive(QStringLiteral("good.tgz"));
+        QVERIFY(QFile::exists(good));
+        // The installation: the archive's databases, then a change of its own.
+        TestTarget current;
+        const Run first = admin(QStringList{QStringLiteral("restore"), good} << where(current.target()));
+        QVERIFY2(first.code == 0, qPrintable(first.err));
+        const QString asArchived = checksumsOf(current.target());
+        {
+            auto c = current.open(DatabaseKind::Personnel);
+            c->exec(QStringLiteral("INSERT INTO personel (Personelid, PersOnelName, PersonelFamily) VALUES (888888, 'پس', 'از پشتيبان')"));
+            auto s = current.open(DatabaseKind::Security);
+            s->exec(QStringLiteral("UPDATE Users SET UserName = 'پس از پشتيبان' WHERE UserID = 1"));
+        }
+        const QString before = checksumsOf(current.target());
+        QVERIFY(before != asArchived);
+
+        const int code = runKilledAt(point, QStringList{QStringLiteral("restore"), good, QStringLiteral("--force")} << where(current.target()));
+        QCOMPARE(code, -1);
+        // The next run clears what was left; what it finds is the state the
+        // kill left the installation in.
+        const Run check = admin(QStringList{QStringLiteral("restore"), archive(QStringLiteral("no-such.tgz")), QStringLiteral("--force")} << where(current.target()));
+        QCOMPARE(check.code, 1);
+        QCOMPARE(checksumsOf(current.target()), restored ? asArchived : before);
+        if (current.target().engine == Engine::Sqlite)
+            QVERIFY2(leftovers(current.target().folder).isEmpty(), qPrintable(leftovers(current.target().folder).join(QLatin1Char(' '))));
+        // And a restore that runs to its end brings the archive's state.
+        const Run again = admin(QStringList{QStringLiteral("restore"), good, QStringLiteral("--force")} << where(current.target()));
+        QVERIFY2(again.code == 0, qPrintable(again.err));
+        QCOMPARE(checksumsOf(current.target()), asArchived);
+    }
+
+    // A disk that fills during a restore: "no room" in Persian, naming the
+    // folder; the installation as it was; nothing staged left behind.
+    void restoreOnAFullDisk()
+    {
+        if (m_t->target().engine != Engine::Sqlite)
+            QSKIP("a full disk is tried with SQLite files");
+        const QString good = archive(QStringLiteral("good.tgz"));
+        QVERIFY(QFile::exists(good));
+        // The size of the three databases, from a restore anywhere.
+        TestTarget probe(Engine::Sqlite);
+        QVERIFY(admin(QStringList{QStringLiteral("restore"), good} << where(probe.target())).code == 0);
+        qint64 size = 0;
+        for (const QFileInfo &f : QDir(probe.target().folder).entryInfoList({QStringLiteral("*.sqlite")}, QDir::Files))
+            size += f.size();
+        QTemporaryDir mountPoint;
+        QVERIFY(mountPoint.isValid());
+        // Room for one copy of the databases and a half, not for two.
+        const qint64 room = (size * 3 / 2 / 4096 + 64) * 4096;
+        if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                         QStringLiteral("size=%1").arg(room), QStringLiteral("tmpfs"), mountPoint.path()}) != 0)
+            QSKIP("a small file system cannot be mounted here (needs root)");
+        struct Unmount {
+            QString path;
+            ~Unmount() { QProcess::execute(QStringLiteral("umount"), {path}); }
+        } unmount{mountPoint.path()};
+        const DatabaseTarget small = DatabaseTarget::sqlite(QDir(mountPoint.path()).filePath(QStringLiteral("data")));
+        const Run first = admin(QStringList{QStringLiteral("restore"), good} << where(small));
+        QVERIFY2(first.code == 0, qPrintable(first.err));
+        const QString before = checksumsOf(small);
+        const Run full = admin(QStringList{QStringLiteral("restore"), good, QStringLiteral("--force")} << where(small));
+        QCOMPARE(full.code, 1);
+        QVERIFY2(full.err.contains(QStringLiteral("جاي خالي در پوشه")) && full.err.contains(small.folder), qPrintable(full.err));
+        QVERIFY2(!full.err.contains(QStringLiteral("خراب")) && !full.err.contains(QLatin1String("damaged")), qPrintable(full.err));
+        QCOMPARE(checksumsOf(small), before);
+        QVERIFY(leftovers(small.folder).isEmpty());
+        // A backup into the full disk: no room, no half archive left.
+        const QString there = QDir(mountPoint.path()).filePath(QStringLiteral("b.tgz"));
+        const Run backup = admin(QStringList{QStringLiteral("backup"), there} << where(small));
+        QCOMPARE(backup.code, 1);
+        QVERIFY2(backup.err.contains(QStringLiteral("جاي خالي در پوشه")), qPrintable(backup.err));
+        QVERIFY(!QFile::exists(there) && !QFile::exists(there + QStringLiteral(".part")));
+        QVERIFY(leftovers(mountPoint.path()).isEmpty());
+    }
+
+    // Databases, their folder and backups are their owner's only, whatever
+    // the umask; a folder shared with a group is asked for by name.
+    void filesForTheOwnerOnly()
+    {
+        if (m_t->target().engine != Engine::Sqlite)
+            QSKIP("file modes are SQLite's");
+        QTemporaryDir root;
+        const QString folder = QDir(root.path()).filePath(QStringLiteral("office"));
+        const mode_t old = ::umask(0);
+        const Run init = admin({QStringLiteral("init"), QStringLiteral("--password-stdin"), QStringLiteral("--sqlite"), folder}, "pw-1\n");
+        const Run backup = admin({QStringLiteral("backup"), QDir(root.path()).filePath(QStringLiteral("b.tgz")), QStringLiteral("--sqlite"), folder});
+        const QString restored = QDir(root.path()).filePath(QStringLiteral("restored"));
+        const Run restore = admin({QStringLiteral("restore"), QDir(root.path()).filePath(QStringLiteral("b.tgz")), QStringLiteral("--sqlite"), restored});
+        ::umask(old);
+        QVERIFY2(init.code == 0, qPrintable(init.err));
+        QVERIFY2(backup.code == 0, qPrintable(backup.err));
+        QVERIFY2(restore.code == 0, qPrintable(restore.err));
+        const auto mode = [](const QString &path) {
+            struct stat st{};
+            return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+        };
+        for (const QString &dir : {folder, restored}) {
+            QCOMPARE(mode(dir), 0700);
+            const QStringList files = QDir(dir).entryList({QStringLiteral("*.sqlite*")}, QDir::Files);
+            QVERIFY(files.size() >= 3);
+            for (const QString &f : files)
+                QVERIFY2(mode(QDir(dir).filePath(f)) == 0600, qPrintable(QStringLiteral("%1 %2").arg(f).arg(mode(QDir(dir).filePath(f)), 0, 8)));
+        }
+        QCOMPARE(mode(QDir(root.path()).filePath(QStringLiteral("b.tgz"))), 0600);
+        QVERIFY(!init.err.contains(QStringLiteral("هشدار")));
+
+        // Opened up by hand: init and the tools warn in Persian.
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+        const Run again = admin({QStringLiteral("init"), QStringLiteral("--password-stdin"), QStringLiteral("--force"), QStringLiteral("--sqlite"), folder}, "pw-1\n");
+        QVERIFY2(again.code == 0, qPrintable(again.err));
+        QVERIFY2(again.err.contains(QStringLiteral("هشدار")) && again.err.contains(folder), qPrintable(again.err));
+        QCOMPARE(mode(folder), 0700); // init closes it again
+
+        // Shared with a group: 2770 and 0660.
+        const Run shared = admin({QStringLiteral("init"), QStringLiteral("--password-stdin"), QStringLiteral("--force"), QStringLiteral("--shared-group"),
+                                  QStringLiteral("root"), QStringLiteral("--sqlite"), folder},
+                                 "pw-1\n");
+        QVERIFY2(shared.code == 0, qPrintable(shared.err));
+        QCOMPARE(mode(folder), 02770);
+        for (const QString &f : QDir(folder).entryList({QStringLiteral("*.sqlite")}, QDir::Files))
+            QCOMPARE(mode(QDir(folder).filePath(f)), 0660);
+        const Run noGroup = admin({QStringLiteral("init"), QStringLiteral("--password-stdin"), QStringLiteral("--force"), QStringLiteral("--shared-group"),
+                                   QStringLiteral("no-such-group-here"), QStringLiteral("--sqlite"), folder},
+                                  "pw-1\n");
+        QCOMPARE(noGroup.code, 1);
+        QVERIFY2(noGroup.err.contains(QStringLiteral("گروهي به نام")), qPrintable(noGroup.err));
     }
 };
 
