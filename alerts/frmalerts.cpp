@@ -300,8 +300,19 @@ QList<QWidget *> RunStatusHistoryAlert(ScreenHost &host, Connection &c, const Al
 // ---- the run beside the screens ----
 
 LoginChecksRun::LoginChecksRun(ScreenHost &host, Connection &c, const AlertContext &context, const QList<AlertCheck> &checks)
-    : QObject(host.hostWindow()), m_host(host), m_c(c), m_context(context), m_checks(checks)
+    : QObject(host.hostWindow()), m_host(host), m_c(c), m_place(std::make_unique<Connection>(c.engine())), m_context(context), m_checks(checks)
 {
+    m_place->SQLServerName = c.SQLServerName;
+    m_place->SQLDatabaseName = c.SQLDatabaseName;
+    m_place->SQLUserId = c.SQLUserId;
+    m_place->SQLPassword = c.SQLPassword;
+    m_place->Port = c.Port;
+    m_place->Options = c.Options;
+    m_place->ConnectionTimeout = c.ConnectionTimeout;
+    m_place->CommandTimeout = c.CommandTimeout;
+    m_place->IniFileName = c.IniFileName;
+    m_place->IniFileSectionHasDBName = c.IniFileSectionHasDBName;
+    m_place->DateFormat = c.DateFormat;
 }
 
 LoginChecksRun::~LoginChecksRun()
@@ -342,18 +353,19 @@ void LoginChecksRun::start()
 // a time, each result handed to the screen's thread.
 void LoginChecksRun::work()
 {
-    auto own = std::make_unique<Connection>(m_c.engine());
-    own->SQLServerName = m_c.SQLServerName;
-    own->SQLDatabaseName = m_c.SQLDatabaseName;
-    own->SQLUserId = m_c.SQLUserId;
-    own->SQLPassword = m_c.SQLPassword;
-    own->Port = m_c.Port;
-    own->Options = m_c.Options;
-    own->ConnectionTimeout = m_c.ConnectionTimeout;
-    own->CommandTimeout = m_c.CommandTimeout;
-    own->IniFileName = m_c.IniFileName;
-    own->IniFileSectionHasDBName = m_c.IniFileSectionHasDBName;
-    own->DateFormat = m_c.DateFormat;
+    const Connection &place = *m_place;
+    auto own = std::make_unique<Connection>(place.engine());
+    own->SQLServerName = place.SQLServerName;
+    own->SQLDatabaseName = place.SQLDatabaseName;
+    own->SQLUserId = place.SQLUserId;
+    own->SQLPassword = place.SQLPassword;
+    own->Port = place.Port;
+    own->Options = place.Options;
+    own->ConnectionTimeout = place.ConnectionTimeout;
+    own->CommandTimeout = place.CommandTimeout;
+    own->IniFileName = place.IniFileName;
+    own->IniFileSectionHasDBName = place.IniFileSectionHasDBName;
+    own->DateFormat = place.DateFormat;
     if (own->OpenConnection()) {
         m_beside = true;
         for (;;) {

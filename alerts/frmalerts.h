@@ -128,7 +128,11 @@ private:
     void flush();
 
     ScreenHost &m_host;
-    Connection &m_c;
+    Connection &m_c; // the screen's own, used on the screen's thread only
+    // The screen's connection data, copied when the run is made: the
+    // threads never read the screen's connection, which a new login may
+    // close meanwhile.
+    std::unique_ptr<Connection> m_place;
     AlertContext m_context;
     QList<AlertCheck> m_checks;
     QList<QPointer<QWidget>> m_windows;
