@@ -36,7 +36,7 @@ if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$scr
 bin="$scratch/root/usr/bin"
 "$bin/personnel-admin" version
 echo 'pkg-pass' | "$bin/personnel-admin" init --sqlite "$scratch/data" --password-stdin >/dev/null 2>&1
-token="$(echo 'pkg-pass' | "$bin/personnel-admin" user token 1 --password-stdin)"
+token="$(echo 'pkg-pass' | "$bin/personnel-admin" user token 1 --password-stdin --sqlite "$scratch/data")"
 # The program starts on it, logs in from the command line, draws its window and ends.
 QT_QPA_PLATFORM=offscreen PERSONNEL_SCREENSHOT="$scratch/shot.png" timeout 60 "$bin/personnel" --sqlite "$scratch/data" 1 "$token" \
   >"$scratch/program.log" 2>&1 || { cat "$scratch/program.log"; exit 1; }
