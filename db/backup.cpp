@@ -722,13 +722,21 @@ QStringList restore(const QString &file, const DatabaseTarget &target, bool forc
             say(progress, QStringLiteral("loading %1").arg(target.databaseName(d.kind)));
             dialect.createDatabase(staged, d.kind, maintenance.get());
             dialect.restoreDatabase(staged, d.kind, dir.filePath(d.file));
+            // An engine that took the unpacked file as the database itself
+            // (it is gone from the unpacking folder) holds exactly the bytes
+            // whose checksum matched the manifest, the bytes the tables'
+            // sums were made from: summing them again proves nothing more.
+            // A database rebuilt from a dump is summed table by table.
+            const bool takenAsItIs = !QFileInfo::exists(dir.filePath(d.file));
             auto c = provisioning::open(staged, d.kind, false);
             const QString problems = dialect.integrityProblems(*c);
             if (!problems.isEmpty())
                 throw DbError(DbError::Kind::Other, QStringLiteral("%1 is not sound after the restore: %2").arg(target.databaseName(d.kind), problems));
-            const QString differences = sumsDiffer(d.tables, TableChecksums(*c));
-            if (!differences.isEmpty())
-                throw DbError(DbError::Kind::Other, QStringLiteral("%1 differs from the backup: %2").arg(target.databaseName(d.kind), differences));
+            if (!takenAsItIs) {
+                const QString differences = sumsDiffer(d.tables, TableChecksums(*c));
+                if (!differences.isEmpty())
+                    throw DbError(DbError::Kind::Other, QStringLiteral("%1 differs from the backup: %2").arg(target.databaseName(d.kind), differences));
+            }
             c->Done();
             DrillPoint("restore-loaded");
             qint64 rows = 0;

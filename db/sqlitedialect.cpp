@@ -34,8 +34,19 @@
 #include "calendar/shamsi.h"
 
 #include <algorithm>
+#include <functional>
+#include <thread>
+#include <vector>
 
 namespace {
+
+bool plainTableName(const QString &name)
+{
+    for (const QChar ch : name)
+        if (!(ch.isLetterOrNumber() && ch.unicode() < 128) && ch != QLatin1Char('_'))
+            return false;
+    return !name.isEmpty();
+}
 
 // What the change-log triggers read through pers_log('app' | 'host' |
 // 'user' | 'time'): the identity of the connection, private to it (a
@@ -130,13 +141,76 @@ public:
     // AUTOINCREMENT keys follow the largest key written already.
     void resetIdentities(Connection &, const QString &) const override {}
 
+    // The file's structure checked table by table (each with its indexes)
+    // in two shares, the larger tables spread over both, one share on a
+    // connection of its own beside the caller's: a large personnel file is
+    // checked in about half the time. Then the foreign keys.
     QString integrityProblems(Connection &c) const override
     {
-        const RowSet r = c.rows(QStringLiteral("PRAGMA integrity_check"));
+        std::vector<std::pair<qint64, QString>> tables;
+        for (const QString &t : tableNames(c)) {
+            if (!plainTableName(t))
+                return QStringLiteral("unexpected table name %1").arg(t);
+            qint64 weight = 0;
+            try {
+                weight = c.scalar(QStringLiteral("SELECT MAX(rowid) FROM \"%1\"").arg(t)).toLongLong();
+            } catch (const DbError &) {
+                weight = 0; // a table without rowids
+            }
+            tables.emplace_back(weight, t);
+        }
+        std::sort(tables.begin(), tables.end(), std::greater<>());
+        QStringList shares[2];
+        qint64 load[2] = {0, 0};
+        for (const auto &[weight, name] : tables) {
+            const int to = load[0] <= load[1] ? 0 : 1;
+            shares[to] << name;
+            load[to] += qMax<qint64>(weight, 1);
+        }
+        QStringList besideProblems;
+        const QByteArray file = QFile::encodeName(databaseFile(c));
+        std::thread beside([&] {
+            sqlite3 *db = nullptr;
+            if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+                besideProblems << QStringLiteral("cannot open %1").arg(QString::fromUtf8(file));
+                sqlite3_close(db);
+                return;
+            }
+            sqlite3_busy_timeout(db, 30000);
+            for (const QString &t : std::as_const(shares[1])) {
+                sqlite3_stmt *st = nullptr;
+                const QByteArray sql = QStringLiteral("PRAGMA integrity_check(\"%1\")").arg(t).toUtf8();
+                if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+                    besideProblems << QString::fromUtf8(sqlite3_errmsg(db));
+                    sqlite3_finalize(st);
+                    continue;
+                }
+                int rc;
+                while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                    const QString said = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+                    if (said != QLatin1String("ok"))
+                        besideProblems << said;
+                }
+                if (rc != SQLITE_DONE)
+                    besideProblems << QString::fromUtf8(sqlite3_errmsg(db));
+                sqlite3_finalize(st);
+            }
+            sqlite3_close(db);
+        });
         QStringList problems;
-        for (int i = 0; i < r.size(); ++i)
-            if (r.value(i, 0).toString() != QLatin1String("ok"))
-                problems << r.value(i, 0).toString();
+        try {
+            for (const QString &t : std::as_const(shares[0])) {
+                const RowSet r = c.rows(QStringLiteral("PRAGMA integrity_check(\"%1\")").arg(t));
+                for (int i = 0; i < r.size(); ++i)
+                    if (r.value(i, 0).toString() != QLatin1String("ok"))
+                        problems << r.value(i, 0).toString();
+            }
+        } catch (...) {
+            beside.join();
+            throw;
+        }
+        beside.join();
+        problems << besideProblems;
         const RowSet fk = c.rows(QStringLiteral("PRAGMA foreign_key_check"));
         for (int i = 0; i < fk.size(); ++i)
             problems << QStringLiteral("%1: row %2 points to nothing in %3").arg(fk.value(i, 0).toString(), fk.value(i, 1).toString(), fk.value(i, 2).toString());

@@ -286,6 +286,59 @@ private Q_SLOTS:
         QVERIFY(!anyDatabase(empty.target()));
     }
 
+    // A database file damaged inside the archive whose manifest was made to
+    // match it (size and checksum): the structure check refuses it, and the
+    // target gets nothing.
+    void damagedDatabaseWithAMatchingManifest()
+    {
+        if (m_t->target().engine != Engine::Sqlite)
+            QSKIP("the server rebuilds its databases from a dump");
+        const QString good = archive(QStringLiteral("good.tgz"));
+        QVERIFY(QFile::exists(good));
+        QTemporaryDir dir;
+        QCOMPARE(QProcess::execute(QStringLiteral("tar"), {QStringLiteral("-xzf"), good, QStringLiteral("-C"), dir.path()}), 0);
+        QFile member(dir.filePath(QStringLiteral("personnel.sqlite")));
+        QVERIFY(member.open(QIODevice::ReadWrite));
+        const qint64 size = member.size();
+        // A whole page in the middle of the file overwritten.
+        member.seek((size / 2) / 4096 * 4096);
+        member.write(QByteArray(4096, char(0x5a)));
+        member.close();
+        QProcess sum;
+        sum.start(QStringLiteral("b2sum"), {QStringLiteral("-l"), QStringLiteral("256"), member.fileName()});
+        QVERIFY(sum.waitForFinished());
+        const QString checksum = QString::fromLatin1(sum.readAllStandardOutput()).section(QLatin1Char(' '), 0, 0);
+        QCOMPARE(checksum.size(), 64);
+        QFile m(dir.filePath(QStringLiteral("manifest.json")));
+        QVERIFY(m.open(QIODevice::ReadOnly));
+        QJsonObject root = QJsonDocument::fromJson(m.readAll()).object();
+        m.close();
+        QJsonArray dbs = root.value(QStringLiteral("databases")).toArray();
+        for (int i = 0; i < dbs.size(); ++i) {
+            QJsonObject d = dbs.at(i).toObject();
+            if (d.value(QStringLiteral("file")).toString() == QLatin1String("personnel.sqlite")) {
+                d.insert(QStringLiteral("blake2b"), checksum);
+                dbs.replace(i, d);
+            }
+        }
+        root.insert(QStringLiteral("databases"), dbs);
+        QVERIFY(m.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        m.write(QJsonDocument(root).toJson());
+        m.close();
+        const QString bad = archive(QStringLiteral("bad-page.tgz"));
+        QCOMPARE(QProcess::execute(QStringLiteral("tar"), QStringList{QStringLiteral("-czf"), bad, QStringLiteral("-C"), dir.path()}
+                                                              << QDir(dir.path()).entryList(QDir::Files)),
+                 0);
+        TestTarget empty;
+        const Run r = admin(QStringList{QStringLiteral("restore"), bad} << where(empty.target()));
+        QCOMPARE(r.code, 1);
+        // Refused by the check of the file's structure, not its checksum.
+        QVERIFY2(!r.err.contains(QLatin1String("checksum")) && (r.err.contains(QLatin1String("not sound")) || r.err.contains(QLatin1String("malformed"))),
+                 qPrintable(r.err));
+        QVERIFY(!anyDatabase(empty.target()));
+        QVERIFY(leftovers(empty.target().folder).isEmpty());
+    }
+
     // A target with databases is replaced only when asked to.
     void existingTargetOnlyWithForce()
     {
