@@ -20,6 +20,7 @@ private Q_SLOTS:
     void exeBaseName_data();
     void exeBaseName();
     void singleInstance();
+    void filesOpenToOthersWarned();
 };
 
 void TestStartupOptions::parse_data()
@@ -140,6 +141,38 @@ void TestStartupOptions::singleInstance()
     QCOMPARE(first.state(), QProcess::Running);
     first.kill();
     first.waitForFinished();
+}
+
+// Salaries and password hashes in files other local accounts can read: the
+// program names them in a Persian warning at start (and changes nothing).
+void TestStartupOptions::filesOpenToOthersWarned()
+{
+    QTemporaryDir data;
+    QProcess admin;
+    admin.start(QStringLiteral(PERSONNEL_ADMIN_BIN), {QStringLiteral("init"), QStringLiteral("--sqlite"), data.path(), QStringLiteral("--password-stdin")});
+    QVERIFY(admin.waitForStarted());
+    admin.write("pw\n");
+    admin.closeWriteChannel();
+    QVERIFY(admin.waitForFinished(60000));
+    QCOMPARE(admin.exitCode(), 0);
+    const QString personnel = QDir(data.path()).filePath(QStringLiteral("Personnel.sqlite"));
+    QCOMPARE(QFile::permissions(personnel), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+    const auto start = [&] {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("PERSONNEL_MESSAGES_TO_STDERR"), QStringLiteral("1"));
+        env.insert(QStringLiteral("PERSONNEL_SCREENSHOT"), QDir(data.path()).filePath(QStringLiteral("shot.png")));
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(PERSONNEL_BIN), {QStringLiteral("--sqlite"), data.path()});
+        program.waitForFinished(60000);
+        return QString::fromUtf8(program.readAllStandardError());
+    };
+    QVERIFY(!start().contains(QStringLiteral("هشدار")));
+    QFile::setPermissions(personnel, QFile::permissions(personnel) | QFileDevice::ReadOther | QFileDevice::ReadGroup);
+    const QString said = start();
+    QVERIFY2(said.contains(QStringLiteral("هشدار")) && said.contains(personnel), qPrintable(said));
+    QVERIFY(QFile::permissions(personnel) & QFileDevice::ReadOther);
 }
 
 QTEST_APPLESS_MAIN(TestStartupOptions)
