@@ -190,12 +190,14 @@ class ArchiveWriter {
 public:
     explicit ArchiveWriter(const QString &file) : m_file(file), m_a(archive_write_new())
     {
-        if (archive_write_add_filter_gzip(m_a) != ARCHIVE_OK || archive_write_set_format_pax_restricted(m_a) != ARCHIVE_OK)
-            throw failed(QStringLiteral("archive"));
         // Level 1: the databases compress nearly as well and several times faster.
-        archive_write_set_filter_option(m_a, "gzip", "compression-level", "1");
-        if (archive_write_open_filename(m_a, QFile::encodeName(file).constData()) != ARCHIVE_OK)
-            throw failed(file);
+        if (archive_write_add_filter_gzip(m_a) != ARCHIVE_OK || archive_write_set_format_pax_restricted(m_a) != ARCHIVE_OK
+            || archive_write_set_filter_option(m_a, "gzip", "compression-level", "1") != ARCHIVE_OK
+            || archive_write_open_filename(m_a, QFile::encodeName(file).constData()) != ARCHIVE_OK) {
+            const DbError error = failed(file);
+            archive_write_free(m_a);
+            throw error;
+        }
     }
     ~ArchiveWriter() { archive_write_free(m_a); }
     ArchiveWriter(const ArchiveWriter &) = delete;

@@ -22,6 +22,17 @@ class TestTaminImport : public QObject {
     QTemporaryDir m_dir;
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
+    // The bytes written as a file of that name, read as the import reads it.
+    TaminJobFile readBytes(const QString &name, const QByteArray &bytes)
+    {
+        QFile out(path(name));
+        if (out.open(QIODevice::WriteOnly)) {
+            out.write(bytes);
+            out.close();
+        }
+        return ReadTaminJobFile(path(name));
+    }
+
     qint64 jobs() { return m_c->scalar(QStringLiteral("SELECT COUNT(*) FROM TaminJobs")).toLongLong(); }
 
 private Q_SLOTS:
@@ -138,11 +149,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         QFETCH(QByteArray, bytes);
-        QFile out(path(name));
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(bytes);
-        out.close();
-        const TaminJobFile f = ReadTaminJobFile(path(name));
+        const TaminJobFile f = readBytes(name, bytes);
         QVERIFY(!f.ok);
         QVERIFY(f.jobs.isEmpty());
         QCOMPARE(f.error, QStringLiteral("فايل «%1» يك فايل DBF سالم نيست و خوانده نشد.\nهيچ اطلاعاتي ثبت نشد.").arg(name));
@@ -190,11 +197,7 @@ private Q_SLOTS:
             }
         }
         const QString name = QStringLiteral("mutated-%1.dbf").arg(change);
-        QFile out(path(name));
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(bytes);
-        out.close();
-        const TaminJobFile f = ReadTaminJobFile(path(name));
+        const TaminJobFile f = readBytes(name, bytes);
         QVERIFY(!f.ok);
         QVERIFY(f.jobs.isEmpty());
         QVERIFY2(f.error.contains(said) && f.error.contains(name) && f.error.contains(QStringLiteral("هيچ اطلاعاتي ثبت نشد")), qPrintable(f.error));

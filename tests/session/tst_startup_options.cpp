@@ -9,6 +9,24 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// personnel-admin init on a folder: its exit code.
+int initFolder(const QString &folder)
+{
+    QProcess admin;
+    admin.start(QStringLiteral(PERSONNEL_ADMIN_BIN), {QStringLiteral("init"), QStringLiteral("--sqlite"), folder, QStringLiteral("--password-stdin")});
+    if (!admin.waitForStarted())
+        return -1;
+    admin.write("pw\n");
+    admin.closeWriteChannel();
+    if (!admin.waitForFinished(60000))
+        return -1;
+    return admin.exitCode();
+}
+
+} // namespace
+
 class TestStartupOptions : public QObject {
     Q_OBJECT
 
@@ -107,13 +125,7 @@ void TestStartupOptions::singleInstance()
 {
     // Two starts on one data folder: the second says so and leaves.
     QTemporaryDir data;
-    QProcess admin;
-    admin.start(QStringLiteral(PERSONNEL_ADMIN_BIN), {QStringLiteral("init"), QStringLiteral("--sqlite"), data.path(), QStringLiteral("--password-stdin")});
-    QVERIFY(admin.waitForStarted());
-    admin.write("pw\n");
-    admin.closeWriteChannel();
-    QVERIFY(admin.waitForFinished(60000));
-    QCOMPARE(admin.exitCode(), 0);
+    QCOMPARE(initFolder(data.path()), 0);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("PERSONNEL_MESSAGES_TO_STDERR"), QStringLiteral("1"));
@@ -148,13 +160,7 @@ void TestStartupOptions::singleInstance()
 void TestStartupOptions::filesOpenToOthersWarned()
 {
     QTemporaryDir data;
-    QProcess admin;
-    admin.start(QStringLiteral(PERSONNEL_ADMIN_BIN), {QStringLiteral("init"), QStringLiteral("--sqlite"), data.path(), QStringLiteral("--password-stdin")});
-    QVERIFY(admin.waitForStarted());
-    admin.write("pw\n");
-    admin.closeWriteChannel();
-    QVERIFY(admin.waitForFinished(60000));
-    QCOMPARE(admin.exitCode(), 0);
+    QCOMPARE(initFolder(data.path()), 0);
     const QString personnel = QDir(data.path()).filePath(QStringLiteral("Personnel.sqlite"));
     QCOMPARE(QFile::permissions(personnel), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
     const auto start = [&] {
