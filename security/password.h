@@ -1,7 +1,8 @@
 #pragma once
 // Users' passwords. The login turns code and password into a transformed
-// form (a one-way derivation, also what a command-line login passes as its
-// second word); the database keeps only an Argon2id hash of that form.
+// form (a one-way derivation; an old launcher's command-line login passes it
+// as its second word where the site allows that, see session/loginticket.h);
+// the database keeps only an Argon2id hash of that form.
 
 #include <QString>
 
