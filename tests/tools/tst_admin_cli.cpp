@@ -26,6 +26,7 @@ class TestAdminCli : public QObject {
 
     std::unique_ptr<TestTarget> m_t;
     QStringList m_target; // --sqlite DIR or --postgres CONN
+    QString m_sumsBeforeBadLines; // the tables before the refused command lines
 
     Run admin(QStringList args, const QByteArray &input = QByteArray())
     {
@@ -291,14 +292,24 @@ private Q_SLOTS:
         QFETCH(QStringList, args);
         QFETCH(bool, withTarget);
         QFETCH(QString, said);
-        const Run before = admin({QStringLiteral("checksums")});
-        QCOMPARE(before.code, 0);
+        if (m_sumsBeforeBadLines.isEmpty()) {
+            const Run before = admin({QStringLiteral("checksums")});
+            QCOMPARE(before.code, 0);
+            m_sumsBeforeBadLines = before.out;
+        }
         const Run r = withTarget ? admin(args) : RunAdmin(args, QByteArray("pw\n"), 60000);
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains(said), qPrintable(r.err));
         QVERIFY(r.out.isEmpty());
+    }
+
+    // Not one of the refused command lines above changed a table.
+    void badCommandLinesWroteNothing()
+    {
+        QVERIFY(!m_sumsBeforeBadLines.isEmpty());
         const Run after = admin({QStringLiteral("checksums")});
-        QCOMPARE(after.out, before.out);
+        QCOMPARE(after.code, 0);
+        QCOMPARE(after.out, m_sumsBeforeBadLines);
     }
 
     // Every command and sub-command answers --help with its usage.
