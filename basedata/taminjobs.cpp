@@ -1,6 +1,7 @@
 #include "basedata/taminjobs.h"
 
 #include "basedata/iransystem.h"
+#include "calendar/shamsi.h"
 #include "db/connection.h"
 
 #include <QFile>
@@ -76,11 +77,9 @@ struct DbfCloser {
 QString asciiDigits(QString s)
 {
     for (QChar &c : s) {
-        const char16_t u = c.unicode();
-        if (u >= u'\u06F0' && u <= u'\u06F9')
-            c = QChar(u'0' + (u - u'\u06F0'));
-        else if (u >= u'\u0660' && u <= u'\u0669')
-            c = QChar(u'0' + (u - u'\u0660'));
+        const int d = DigitValue(c);
+        if (d >= 0)
+            c = QChar(u'0' + d);
     }
     return s.trimmed();
 }

@@ -1,6 +1,7 @@
 #include "tools/adminargs.h"
 
 #include "calendar/shamsi.h"
+#include "personnel/personnelrules.h"
 
 #include <QRegularExpression>
 
@@ -153,23 +154,10 @@ QList<AdminCommand> makeCommands()
     return c;
 }
 
-QString digitsOf(const QString &text)
-{
-    QString s = text.trimmed();
-    for (QChar &ch : s) {
-        const char16_t u = ch.unicode();
-        if (u >= u'\u06F0' && u <= u'\u06F9')
-            ch = QChar(u'0' + (u - u'\u06F0'));
-        else if (u >= u'\u0660' && u <= u'\u0669')
-            ch = QChar(u'0' + (u - u'\u0660'));
-    }
-    return s;
-}
-
 std::optional<qint64> wholeNumber(const QString &text)
 {
     static const QRegularExpression whole(QStringLiteral("^-?[0-9]{1,18}$"));
-    const QString s = digitsOf(text);
+    const QString s = AsciiDigits(text.trimmed());
     if (!whole.match(s).hasMatch())
         return std::nullopt;
     return s.toLongLong();
